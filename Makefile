@@ -1,0 +1,37 @@
+# Calvetra: the two commands.
+#   make run   installs what is missing, builds and starts the program
+#   make test  installs what is missing, builds and runs the whole test suite
+BUILD_DIR ?= build
+ASAN_DIR ?= build-asan
+BUILD_TYPE ?= RelWithDebInfo
+CMAKE_FLAGS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build deps sanitize-test clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "Calvetra is a desktop program and needs a graphical display, but none is available here."; \
+	  echo "To run it on a virtual display:  xvfb-run -a -s '-screen 0 1600x1000x24' $(BUILD_DIR)/Calvetra/calvetra"; \
+	  exit 1; \
+	fi
+	$(BUILD_DIR)/Calvetra/calvetra
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The same suite built with the address and undefined-behaviour sanitizers.
+sanitize-test: deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCALVETRA_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

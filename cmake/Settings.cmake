@@ -1,0 +1,25 @@
+# Checks the installation settings once, at configure time.
+string(STRIP "${CALVETRA_FIRST_PASSWORD}" _calvetra_pw)
+string(LENGTH "${_calvetra_pw}" _calvetra_pw_length)
+if(_calvetra_pw_length LESS 8)
+  message(FATAL_ERROR "CALVETRA_FIRST_PASSWORD must have at least eight characters")
+endif()
+if(NOT _calvetra_pw MATCHES "^[ -~]+$" OR _calvetra_pw MATCHES "\"")
+  message(FATAL_ERROR "CALVETRA_FIRST_PASSWORD must be printable ASCII without double quotes")
+endif()
+# Stored passwords are normalised: letters a to z become capitals.
+string(TOUPPER "${_calvetra_pw}" CALVETRA_FIRST_PASSWORD_NORMALISED)
+
+foreach(_name SEED MULTIPLIER ADDEND)
+  set(_value "${CALVETRA_SCRAMBLER_${_name}}")
+  if(NOT _value MATCHES "^[0-9]+$" OR _value GREATER 65535)
+    message(FATAL_ERROR "CALVETRA_SCRAMBLER_${_name} must be a number from 0 to 65535")
+  endif()
+endforeach()
+
+if(NOT CALVETRA_WEB_ADDRESS MATCHES "^https://[^ \"]+$")
+  message(FATAL_ERROR "CALVETRA_WEB_ADDRESS must be a secure web address (https://...)")
+endif()
+if(NOT CALVETRA_CONTACT_MAIL MATCHES "^[^ \"@?&]+@[^ \"@?&]+$")
+  message(FATAL_ERROR "CALVETRA_CONTACT_MAIL must be a plain mail address")
+endif()

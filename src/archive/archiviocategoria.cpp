@@ -1,0 +1,103 @@
+#include "archive/archiviocategoria.h"
+
+#include "platform/errors.h"
+#include "platform/programfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace calvetra {
+namespace {
+
+[[noreturn]] void fail(const char *what, const QIODevice *device)
+{
+    throw FileError(std::string(what) + ": " + device->errorString().toStdString());
+}
+
+constexpr qint64 kRecord = TSchedaMoneta::Dimensione;
+
+}
+
+ArchivioCategoria::ArchivioCategoria(std::unique_ptr<QIODevice> device)
+    : m_device(std::move(device))
+{
+}
+
+ArchivioCategoria::~ArchivioCategoria()
+{
+    if (m_device)
+        m_device->close();
+}
+
+int ArchivioCategoria::conta() const
+{
+    return int(m_device->size() / kRecord);
+}
+
+TSchedaMoneta ArchivioCategoria::leggi(int n)
+{
+    if (n < 1 || n > conta())
+        throw FileError("card number out of range");
+    if (!m_device->seek((n - 1) * kRecord))
+        fail("cannot position", m_device.get());
+    const QByteArray record = m_device->read(kRecord);
+    if (record.size() != kRecord)
+        fail("short read", m_device.get());
+    return TSchedaMoneta::decodifica(record);
+}
+
+void ArchivioCategoria::sovrascrivi(int n, const TSchedaMoneta &scheda)
+{
+    if (n < 1 || n > conta())
+        throw FileError("card number out of range");
+    scrivi((n - 1) * kRecord, scheda);
+}
+
+int ArchivioCategoria::aggiungi(const TSchedaMoneta &scheda)
+{
+    const int count = conta();
+    scrivi(count * kRecord, scheda);
+    return count + 1;
+}
+
+void ArchivioCategoria::scrivi(qint64 offset, const TSchedaMoneta &scheda)
+{
+    const QByteArray record = scheda.codifica();
+    if (!m_device->seek(offset))
+        fail("cannot position", m_device.get());
+    if (m_device->write(record) != kRecord)
+        fail("short write", m_device.get());
+    if (auto *file = qobject_cast<QFileDevice *>(m_device.get()); file && !file->flush())
+        fail("cannot flush", m_device.get());
+}
+
+QString percorsoArchivio(const TDescrittoreCategoria &categoria)
+{
+    return CartellaProgramma() + categoria.cardFileName();
+}
+
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const TDescrittoreCategoria &categoria)
+{
+    return ApriArchivio(percorsoArchivio(categoria));
+}
+
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path)
+{
+    auto file = std::make_unique<QFile>(path);
+    // NewOnly and ExistingOnly keep creation and opening apart: an existing
+    // file is never created anew or truncated.
+    const QIODevice::OpenMode mode = QIODevice::ReadWrite
+        | (QFileInfo::exists(path) ? QIODevice::ExistingOnly : QIODevice::NewOnly);
+    if (QFileInfo(path).isDir() || !file->open(mode))
+        fail("cannot open card file", file.get());
+    return std::make_unique<ArchivioCategoria>(std::move(file));
+}
+
+QString ErroreAccessoArchivio()
+{
+    return QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.")
+        + QStringLiteral("\n\r\n\r")
+        + QStringLiteral("Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+}
+
+}

@@ -1,0 +1,110 @@
+#include "platform/dialogservice.h"
+
+#include "platform/text.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace calvetra {
+namespace {
+
+class QtDialogService final : public DialogService {
+public:
+    void showMessage(QWidget *parent, const QString &text) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(QStringLiteral(" "));
+        box.setIcon(QMessageBox::NoIcon);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(withDisplayLineBreaks(text));
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+    }
+
+    ModalResult messageDlg(QWidget *parent, const QString &text, MsgDlgType type,
+                           MsgDlgButtons buttons) override
+    {
+        QMessageBox box(parent);
+        box.setWindowTitle(titleOf(type));
+        switch (type) {
+        case MsgDlgType::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MsgDlgType::Error: box.setIcon(QMessageBox::Critical); break;
+        case MsgDlgType::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgDlgType::Confirmation: box.setIcon(QMessageBox::Question); break;
+        }
+        box.setTextFormat(Qt::PlainText);
+        box.setText(withDisplayLineBreaks(text));
+        if (buttons == MsgDlgButtons::YesNo) {
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+        } else {
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok: return ModalResult::Ok;
+        case QMessageBox::Yes: return ModalResult::Yes;
+        case QMessageBox::No: return ModalResult::No;
+        default: return ModalResult::Cancel;
+        }
+    }
+
+    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override
+    {
+        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    }
+
+    QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
+                         const QString &defaultSuffix) override
+    {
+        QFileDialog dialog(parent, title, QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(defaultSuffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().constFirst();
+    }
+
+    void openUrl(const QUrl &url) override
+    {
+        // The outcome is not the program's business: nothing is waited for or reported.
+        QDesktopServices::openUrl(url);
+    }
+};
+
+DialogService *&installed()
+{
+    static DialogService *service = nullptr;
+    return service;
+}
+
+}
+
+DialogService::~DialogService() = default;
+
+DialogService &dialogs()
+{
+    static QtDialogService real;
+    DialogService *service = installed();
+    return service ? *service : real;
+}
+
+void setDialogService(DialogService *service)
+{
+    installed() = service;
+}
+
+QString titleOf(MsgDlgType type)
+{
+    switch (type) {
+    case MsgDlgType::Warning: return QStringLiteral("Attenzione");
+    case MsgDlgType::Error: return QStringLiteral("Errore");
+    case MsgDlgType::Information: return QStringLiteral("Informazione");
+    case MsgDlgType::Confirmation: return QStringLiteral("Conferma");
+    }
+    return QString();
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+namespace calvetra {
+
+enum class MsgDlgType { Warning, Error, Information, Confirmation };
+enum class MsgDlgButtons { OkCancel, YesNo };
+enum class ModalResult { Ok, Cancel, Yes, No };
+
+// Everything through which the program talks to the user or to the desktop
+// outside its own windows: message boxes, file dialogs and the desktop's
+// opener. Tests install a scripted fake in its place.
+class DialogService {
+public:
+    virtual ~DialogService();
+
+    // The plain message box: empty title, no icon, one OK button.
+    virtual void showMessage(QWidget *parent, const QString &text) = 0;
+
+    // The message dialog with the title and icon of its type.
+    virtual ModalResult messageDlg(QWidget *parent, const QString &text, MsgDlgType type,
+                                   MsgDlgButtons buttons) = 0;
+
+    // File dialogs; an empty result means the user cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
+                                 const QString &defaultSuffix) = 0;
+
+    // Hands a document, web page or mail link to the desktop; returns at once.
+    virtual void openUrl(const QUrl &url) = 0;
+};
+
+// The service in use: the real one unless a test installed another.
+DialogService &dialogs();
+
+// Installs a service (not owned); nullptr puts the real one back.
+void setDialogService(DialogService *service);
+
+// The title a message dialog of this type carries.
+QString titleOf(MsgDlgType type);
+
+}

@@ -1,0 +1,79 @@
+#include "platform/files.h"
+
+#include "platform/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace calvetra {
+namespace {
+
+[[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
+{
+    throw FileError(QStringLiteral("%1 %2: %3").arg(what, path, reason).toStdString());
+}
+
+}
+
+bool fileExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+bool folderExists(const QString &path)
+{
+    return QFileInfo(path).isDir();
+}
+
+void makeFolder(const QString &path)
+{
+    if (folderExists(path))
+        return;
+    if (!QDir().mkpath(path))
+        fail(QStringLiteral("cannot create folder"), path, QString());
+}
+
+void copyFileReplacing(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot open"), source, in.errorString());
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        fail(QStringLiteral("cannot read"), source, in.errorString());
+    saveWholeFile(target, bytes);
+}
+
+QByteArray readWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        fail(QStringLiteral("cannot open"), path, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        fail(QStringLiteral("cannot read"), path, file.errorString());
+    return bytes;
+}
+
+void saveWholeFile(const QString &path, const QByteArray &bytes)
+{
+    if (QFileInfo(path).isDir())
+        fail(QStringLiteral("cannot write"), path, QStringLiteral("a folder is in the way"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot create"), path, file.errorString());
+    // QSaveFile's commit does not notice a failure of the final flush and
+    // would rename a short file into place, so flush and check first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(QStringLiteral("cannot write"), path, reason);
+    }
+    if (!file.commit())
+        fail(QStringLiteral("cannot write"), path, file.errorString());
+}
+
+}

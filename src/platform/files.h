@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace calvetra {
+
+bool fileExists(const QString &path);
+bool folderExists(const QString &path);
+
+// Creates the folder with its missing parents; throws FileError when it cannot.
+void makeFolder(const QString &path);
+
+// Copies source over target, replacing a target that exists; throws FileError.
+void copyFileReplacing(const QString &source, const QString &target);
+
+// Reads a whole file; throws FileError when it is missing or unreadable.
+QByteArray readWholeFile(const QString &path);
+
+// Writes a whole file through a temporary file and a rename, so a failure
+// leaves the previous file whole; throws FileError.
+void saveWholeFile(const QString &path, const QByteArray &bytes);
+
+}

@@ -1,0 +1,118 @@
+#include "platform/formbuilder.h"
+
+#include "platform/gradientbox.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace calvetra {
+
+QFont uiFont(const QString &family, int pixelSize, bool bold, bool underline)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+QFont defaultFont()
+{
+    return uiFont(QStringLiteral("Verdana"), 12);
+}
+
+void makeFixedDialog(QWidget *form, const QString &caption, int width, int height)
+{
+    form->setWindowTitle(caption);
+    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    form->setFixedSize(width, height);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void centreOnOwner(QWidget *window)
+{
+    QWidget *owner = window->parentWidget();
+    if (!owner || !owner->isVisible()) {
+        centreOnScreen(window);
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    window->move(frame.topLeft());
+}
+
+namespace {
+class CentringFilter : public QObject {
+public:
+    CentringFilter(QWidget *child)
+        : QObject(child), m_child(child)
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            centre();
+        return false;
+    }
+
+    void centre()
+    {
+        const QWidget *parent = m_child->parentWidget();
+        m_child->move((parent->width() - m_child->width()) / 2, (parent->height() - m_child->height()) / 2);
+    }
+
+private:
+    QWidget *m_child;
+};
+}
+
+void keepCentred(QWidget *child)
+{
+    auto *filter = new CentringFilter(child);
+    child->parentWidget()->installEventFilter(filter);
+    filter->centre();
+}
+
+namespace {
+class FillingFilter : public QObject {
+public:
+    FillingFilter(QWidget *child)
+        : QObject(child), m_child(child)
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            m_child->setGeometry(m_child->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget *m_child;
+};
+}
+
+GradientBox *fillBackground(QWidget *form, const QColor &top, const QColor &bottom)
+{
+    auto *background = new GradientBox(form);
+    background->setObjectName(QStringLiteral("bkgForm"));
+    background->setGradient(top, bottom);
+    background->setGeometry(form->rect());
+    background->lower();
+    form->installEventFilter(new FillingFilter(background));
+    return background;
+}
+
+}

@@ -1,0 +1,164 @@
+#include "platform/inifile.h"
+
+#include "platform/cp1252.h"
+#include "platform/files.h"
+
+#include <QList>
+
+namespace calvetra {
+namespace {
+
+struct Line {
+    qsizetype start; // first byte of the line
+    qsizetype end;   // first byte after the text, before the line end
+    qsizetype next;  // first byte of the next line
+};
+
+QList<Line> splitLines(const QByteArray &content)
+{
+    QList<Line> lines;
+    qsizetype pos = 0;
+    while (pos < content.size()) {
+        qsizetype end = pos;
+        while (end < content.size() && content[end] != '\n' && content[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < content.size() && content[next] == '\r')
+            ++next;
+        if (next < content.size() && content[next] == '\n')
+            ++next;
+        lines.append({pos, end, next});
+        pos = next;
+    }
+    return lines;
+}
+
+QByteArray lineEndOf(const QByteArray &content)
+{
+    const qsizetype lf = content.indexOf('\n');
+    if (lf > 0 && content[lf - 1] == '\r')
+        return "\r\n";
+    if (lf >= 0)
+        return "\n";
+    return "\r\n";
+}
+
+QString sameCase(const QString &s)
+{
+    return s.toCaseFolded();
+}
+
+// The section named by a "[name]" line, if the line is one.
+std::optional<QString> sectionOf(const QByteArray &text)
+{
+    const QByteArray t = text.trimmed();
+    if (!t.startsWith('['))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(']');
+    if (close < 0)
+        return std::nullopt;
+    return decodeCp1252(t.mid(1, close - 1).trimmed());
+}
+
+struct KeyLine {
+    QString key;
+    QString value;
+};
+
+std::optional<KeyLine> keyOf(const QByteArray &text)
+{
+    const QByteArray t = text.trimmed();
+    if (t.isEmpty() || t.startsWith(';') || t.startsWith('['))
+        return std::nullopt;
+    const qsizetype eq = t.indexOf('=');
+    if (eq <= 0)
+        return std::nullopt;
+    QByteArray value = t.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        value = value.mid(1, value.size() - 2);
+    return KeyLine{decodeCp1252(t.left(eq).trimmed()), decodeCp1252(value)};
+}
+
+}
+
+std::optional<QString> iniValue(const QByteArray &content, const QString &section, const QString &key)
+{
+    bool inSection = false;
+    for (const Line &line : splitLines(content)) {
+        const QByteArray text = content.mid(line.start, line.end - line.start);
+        if (const auto name = sectionOf(text)) {
+            inSection = sameCase(*name) == sameCase(section);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto kv = keyOf(text); kv && sameCase(kv->key) == sameCase(key))
+            return kv->value;
+    }
+    return std::nullopt;
+}
+
+QByteArray iniWithValue(const QByteArray &content, const QString &section, const QString &key,
+                        const QString &value)
+{
+    const QByteArray eol = lineEndOf(content);
+    const QByteArray keyLine = encodeCp1252(key) + '=' + encodeCp1252(value);
+    const QList<Line> lines = splitLines(content);
+
+    bool inSection = false;
+    qsizetype insertAt = -1; // after the last non-blank line of the section
+    for (const Line &line : lines) {
+        const QByteArray text = content.mid(line.start, line.end - line.start);
+        if (const auto name = sectionOf(text)) {
+            if (inSection)
+                break;
+            inSection = sameCase(*name) == sameCase(section);
+            if (inSection)
+                insertAt = line.next;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (const auto kv = keyOf(text); kv && sameCase(kv->key) == sameCase(key)) {
+            QByteArray result = content;
+            result.replace(line.start, line.end - line.start, keyLine);
+            return result;
+        }
+        if (!text.trimmed().isEmpty())
+            insertAt = line.next;
+    }
+
+    QByteArray result = content;
+    if (insertAt >= 0) {
+        // The section's last line may be the file's last, without a line end.
+        QByteArray insertion = keyLine + eol;
+        if (insertAt > 0 && result[insertAt - 1] != '\n' && result[insertAt - 1] != '\r')
+            insertion = eol + keyLine;
+        result.insert(insertAt, insertion);
+        return result;
+    }
+    if (!result.isEmpty() && !result.endsWith('\n') && !result.endsWith('\r'))
+        result += eol;
+    result += '[' + encodeCp1252(section) + ']' + eol + keyLine + eol;
+    return result;
+}
+
+QString readIniString(const QString &path, const QString &section, const QString &key,
+                      const QString &defaultValue)
+{
+    if (!fileExists(path))
+        return defaultValue;
+    try {
+        return iniValue(readWholeFile(path), section, key).value_or(defaultValue);
+    } catch (const std::exception &) {
+        return defaultValue;
+    }
+}
+
+void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value)
+{
+    const QByteArray content = fileExists(path) ? readWholeFile(path) : QByteArray();
+    saveWholeFile(path, iniWithValue(content, section, key, value));
+}
+
+}

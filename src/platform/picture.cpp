@@ -1,0 +1,103 @@
+#include "platform/picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace calvetra {
+
+Picture::Picture(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+Picture::~Picture() = default;
+
+void Picture::setSource(const QString &resourcePath)
+{
+    m_source = resourcePath;
+    m_image = QImage();
+    if (!m_renderer)
+        m_renderer = new QSvgRenderer(this);
+    m_renderer->load(resourcePath);
+    m_renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+    update();
+}
+
+void Picture::setImage(const QImage &image)
+{
+    m_image = image.copy();
+    m_source.clear();
+    if (m_renderer)
+        m_renderer->load(QByteArray());
+    update();
+}
+
+QImage Picture::image() const
+{
+    if (!m_image.isNull())
+        return m_image.copy();
+    QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    if (m_renderer && m_renderer->isValid()) {
+        QPainter painter(&drawn);
+        m_renderer->render(&painter, QRectF(drawn.rect()));
+    }
+    return drawn;
+}
+
+void Picture::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    if (clickable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void Picture::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_image.isNull()) {
+        QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+        QRectF target(QPointF(0, 0), fitted);
+        target.moveCenter(QRectF(rect()).center());
+        painter.drawImage(target, m_image);
+    } else if (m_renderer && m_renderer->isValid()) {
+        m_renderer->render(&painter, QRectF(rect()));
+    }
+}
+
+void Picture::mousePressEvent(QMouseEvent *event)
+{
+    if (m_clickable && event->button() == Qt::LeftButton) {
+        m_down = true;
+        emit pressed();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_clickable && m_down && event->button() == Qt::LeftButton) {
+        m_down = false;
+        emit released();
+        if (rect().contains(event->position().toPoint()))
+            emit clicked();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void Picture::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMoved();
+    QWidget::mouseMoveEvent(event);
+}
+
+}

@@ -1,0 +1,169 @@
+#include "shell/frmavvio.h"
+
+#include "platform/buildsettings.h"
+#include "platform/formats.h"
+#include "platform/formbuilder.h"
+#include "platform/gradientbox.h"
+#include "platform/perusewindow.h"
+#include "platform/picture.h"
+#include "resources/pictures.h"
+#include "shell/help/frmguida.h"
+#include "shell/help/frminfo.h"
+#include "shell/help/frmsplash.h"
+#include "shell/help/helptexts.h"
+#include "shell/help/openurl.h"
+
+#include <QCloseEvent>
+
+namespace calvetra {
+namespace {
+
+struct CataloguePictures {
+    TCategoria categoria;
+    const char *coin;
+    QRect coinGeometry;
+    const char *caption;
+    QPoint captionPosition;
+    const char *picture; // base name of the two drawings
+    void (TfrmAvvio::*handler)();
+};
+
+const CataloguePictures kCatalogues[] = {
+    {TCategoria::Euro_02, "imgEuro_02", {32, 138, 165, 167}, "appEuro_02", {25, 316}, "euro_02", &TfrmAvvio::imgEuro_02Click},
+    {TCategoria::Euro_01, "imgEuro_01", {232, 154, 150, 151}, "appEuro_01", {217, 316}, "euro_01", &TfrmAvvio::imgEuro_01Click},
+    {TCategoria::Cent_50, "imgCent_50", {419, 147, 157, 158}, "appCent_50", {409, 316}, "cent_50", &TfrmAvvio::imgCent_50Click},
+    {TCategoria::Cent_20, "imgCent_20", {618, 161, 144, 144}, "appCent_20", {601, 316}, "cent_20", &TfrmAvvio::imgCent_20Click},
+    {TCategoria::Cent_10, "imgCent_10", {818, 174, 128, 130}, "appCent_10", {793, 316}, "cent_10", &TfrmAvvio::imgCent_10Click},
+    {TCategoria::Cent_05, "imgCent_05", {46, 406, 137, 137}, "appCent_05", {25, 554}, "cent_05", &TfrmAvvio::imgCent_05Click},
+    {TCategoria::Cent_02, "imgCent_02", {246, 420, 120, 123}, "appCent_02", {217, 554}, "cent_02", &TfrmAvvio::imgCent_02Click},
+    {TCategoria::Cent_01, "imgCent_01", {444, 436, 105, 107}, "appCent_01", {409, 554}, "cent_01", &TfrmAvvio::imgCent_01Click},
+    {TCategoria::Altri_Valori, "imgAltri", {611, 385, 158, 158}, "appAltri", {601, 554}, "altri", &TfrmAvvio::imgAltriClick},
+    {TCategoria::Monete_Rare, "imgRarita", {809, 395, 147, 147}, "appRarita", {793, 554}, "rare", &TfrmAvvio::imgRaritaClick},
+};
+
+struct CommandPicture {
+    const char *name;
+    QRect geometry;
+    const char *picture;
+    void (TfrmAvvio::*handler)();
+};
+
+const CommandPicture kCommands[] = {
+    {"imgInfo", {14, 14, 30, 30}, "icon_info", &TfrmAvvio::imgInfoClick},
+    {"imgGuida", {952, 16, 29, 28}, "icon_help", &TfrmAvvio::imgGuidaClick},
+    {"imgSito", {17, 630, 961, 22}, "menu_site", &TfrmAvvio::imgSitoClick},
+    {"imgCopyright", {16, 660, 23, 22}, "icon_copyright", &TfrmAvvio::imgCopyrightClick},
+    {"imgEsci", {960, 662, 17, 18}, "icon_exit_cross", &TfrmAvvio::imgEsciClick},
+};
+
+Picture *pictureAt(QWidget *parent, const char *name, const QRect &g, const QString &picture)
+{
+    auto *p = place<Picture>(parent, name, g.x(), g.y(), g.width(), g.height());
+    p->setSource(picturePath(picture));
+    return p;
+}
+
+}
+
+TfrmAvvio::TfrmAvvio(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAvvio"));
+    setWindowTitle(QStringLiteral(" Calvetra"));
+    resize(1016, 713);
+    setFont(defaultFont());
+    fillBackground(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+
+    auto *panContainer = place<QWidget>(this, "panContainer", 0, 0, 995, 692);
+    keepCentred(panContainer);
+    auto *shpSfondo = place<GradientBox>(panContainer, "shpSfondo", 4, 4, 986, 684);
+    shpSfondo->setFill(Qt::white);
+    shpSfondo->setOutline(QColor(0xAE, 0xC9, 0xE0));
+    pictureAt(panContainer, "icoTitolo", {94, 22, 804, 64}, QStringLiteral("menu_title"));
+    pictureAt(panContainer, "imgSottotitolo", {17, 90, 961, 22}, QStringLiteral("menu_subtitle"));
+
+    for (const CataloguePictures &c : kCatalogues) {
+        const QString base = QString::fromLatin1(c.picture);
+        Picture *coin = pictureAt(panContainer, c.coin, c.coinGeometry, QStringLiteral("coin_") + base);
+        Picture *label = pictureAt(panContainer, c.caption, QRect(c.captionPosition, QSize(180, 36)),
+                                   QStringLiteral("caption_") + base);
+        for (Picture *p : {coin, label}) {
+            p->setClickable(true);
+            connect(p, &Picture::clicked, this, c.handler);
+        }
+    }
+    for (const CommandPicture &c : kCommands) {
+        Picture *p = pictureAt(panContainer, c.name, c.geometry, QString::fromLatin1(c.picture));
+        p->setClickable(true);
+        connect(p, &Picture::clicked, this, c.handler);
+    }
+    FormCreate();
+}
+
+Picture *TfrmAvvio::picture(const char *name) const
+{
+    return findChild<Picture *>(QString::fromLatin1(name));
+}
+
+void TfrmAvvio::setCardEditorLookup(CardEditorLookup lookup)
+{
+    m_cardEditor = std::move(lookup);
+}
+
+void TfrmAvvio::FormCreate()
+{
+    ImpostaFormati();
+}
+
+void TfrmAvvio::showCardEditor(TCategoria categoria)
+{
+    QWidget *editor = m_cardEditor ? m_cardEditor(categoria) : nullptr;
+    if (!editor)
+        return;
+    editor->show();
+    hide();
+}
+
+void TfrmAvvio::imgEuro_02Click() { showCardEditor(TCategoria::Euro_02); }
+void TfrmAvvio::imgEuro_01Click() { showCardEditor(TCategoria::Euro_01); }
+void TfrmAvvio::imgCent_50Click() { showCardEditor(TCategoria::Cent_50); }
+void TfrmAvvio::imgCent_20Click() { showCardEditor(TCategoria::Cent_20); }
+void TfrmAvvio::imgCent_10Click() { showCardEditor(TCategoria::Cent_10); }
+void TfrmAvvio::imgCent_05Click() { showCardEditor(TCategoria::Cent_05); }
+void TfrmAvvio::imgCent_02Click() { showCardEditor(TCategoria::Cent_02); }
+void TfrmAvvio::imgCent_01Click() { showCardEditor(TCategoria::Cent_01); }
+void TfrmAvvio::imgAltriClick() { showCardEditor(TCategoria::Altri_Valori); }
+void TfrmAvvio::imgRaritaClick() { showCardEditor(TCategoria::Monete_Rare); }
+
+void TfrmAvvio::imgGuidaClick()
+{
+    MostraGuida(this, programHelpTitle(), programHelpText());
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    openPerUse<TfrmInfo>(this);
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    openPerUse<TfrmSplash>(this);
+}
+
+void TfrmAvvio::imgSitoClick()
+{
+    TMisc::Open(QString::fromLatin1(settings::webAddress));
+}
+
+void TfrmAvvio::imgEsciClick()
+{
+    emit esciRichiesto();
+}
+
+void TfrmAvvio::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit esciRichiesto();
+}
+
+}

@@ -1,0 +1,66 @@
+#include "shell/startup.h"
+
+#include "platform/formats.h"
+#include "shell/frmavvio.h"
+#include "shell/frmcambiapassword.h"
+#include "shell/frmpassword.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTranslator>
+
+namespace calvetra {
+
+WindowSet::WindowSet(std::function<void()> terminate)
+    : m_terminate(terminate ? std::move(terminate) : [] { QCoreApplication::quit(); })
+{
+    m_password = std::make_unique<TfrmPassword>();
+    m_avvio = std::make_unique<TfrmAvvio>();
+    m_cambiaPassword = std::make_unique<TfrmCambiaPassword>();
+
+    TfrmPassword *login = m_password.get();
+    TfrmAvvio *menu = m_avvio.get();
+    TfrmCambiaPassword *change = m_cambiaPassword.get();
+
+    QObject::connect(login, &TfrmPassword::accessoConsentito, menu, [menu] { menu->showMaximized(); });
+    QObject::connect(login, &TfrmPassword::cambiaPasswordRichiesto, change, [change] { change->show(); });
+    QObject::connect(login, &TfrmPassword::esciRichiesto, login, [this] { m_terminate(); });
+    QObject::connect(change, &TfrmCambiaPassword::chiusa, login, [login] {
+        login->txtPassword->clear();
+        login->show();
+        login->FormShow();
+    });
+    QObject::connect(menu, &TfrmAvvio::esciRichiesto, menu, [this] { m_terminate(); });
+}
+
+WindowSet::~WindowSet() = default;
+
+void WindowSet::start()
+{
+    m_password->show();
+}
+
+int runCalvetra(int argc, char **argv)
+{
+    // Render in software, decided before any window or canvas exists.
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Calvetra"));
+    // Hiding or closing a window never ends the program by itself; the exit commands do.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // The program speaks Italian whatever the system's language.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&toolkitTexts);
+
+    takeRegionalSettings(QLocale::system());
+
+    WindowSet windows;
+    windows.start();
+    return app.exec();
+}
+
+}

@@ -1,0 +1,266 @@
+#include "platform/cp1252.h"
+#include "platform/dialogservice.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/formats.h"
+#include "platform/inifile.h"
+#include "platform/opener.h"
+#include "platform/text.h"
+#include "testsupport/failingfiles.h"
+#include "testsupport/scripteddialogs.h"
+#include "testsupport/testfolder.h"
+
+#include <QtTest>
+
+using namespace calvetra;
+
+class TestPlatform : public QObject {
+    Q_OBJECT
+private slots:
+    void cp1252_everyByteRoundTrips();
+    void cp1252_mapsKnownCharacters_data();
+    void cp1252_mapsKnownCharacters();
+    void cp1252_unknownCharacterBecomesQuestionMark();
+
+    void trimControls_removesBlanksAndControlsOnly_data();
+    void trimControls_removesBlanksAndControlsOnly();
+    void upperAsciiLetters_leavesAccentedLetters();
+
+    void ini_readsValues_data();
+    void ini_readsValues();
+    void ini_writeKeepsTheRestOfTheFile_data();
+    void ini_writeKeepsTheRestOfTheFile();
+    void ini_missingOrUnreadableFileGivesDefault();
+    void ini_writeCreatesMissingFile();
+    void ini_failedWriteKeepsPreviousFile();
+    void ini_writeOverFolderFails();
+
+    void opener_buildsAddresses_data();
+    void opener_buildsAddresses();
+    void opener_goesThroughTheDialogService();
+
+    void formats_shortDateUsesRegionalSeparator_data();
+    void formats_shortDateUsesRegionalSeparator();
+};
+
+void TestPlatform::cp1252_everyByteRoundTrips()
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    const QString text = decodeCp1252(all);
+    QCOMPARE(text.size(), 256);
+    QCOMPARE(encodeCp1252(text), all);
+}
+
+void TestPlatform::cp1252_mapsKnownCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Sì") << QStringLiteral("Sì") << QByteArray("\x53\xEC");
+    QTest::newRow("euro sign") << QStringLiteral("€") << QByteArray("\x80");
+    QTest::newRow("curly quotes") << QStringLiteral("“x”") << QByteArray("\x93x\x94");
+    QTest::newRow("oe ligature and caron") << QStringLiteral("œŠž") << QByteArray("\x9C\x8A\x9E");
+    QTest::newRow("undefined 0x81 stays a control") << QString(QChar(0x81)) << QByteArray("\x81");
+    QTest::newRow("latin-1 upper half") << QStringLiteral("ÿà") << QByteArray("\xFF\xE0");
+}
+
+void TestPlatform::cp1252_mapsKnownCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(encodeCp1252(text), bytes);
+    QCOMPARE(decodeCp1252(bytes), text);
+}
+
+void TestPlatform::cp1252_unknownCharacterBecomesQuestionMark()
+{
+    QCOMPARE(encodeCp1252(QStringLiteral("Ωa")), QByteArray("?a"));
+    // A character outside the BMP is one character and so one "?".
+    QCOMPARE(encodeCp1252(QStringLiteral("a😀b")), QByteArray("a?b"));
+    QVERIFY(!fitsCp1252(QStringLiteral("Ω")));
+    QVERIFY(fitsCp1252(QStringLiteral("Sì €")));
+}
+
+void TestPlatform::trimControls_removesBlanksAndControlsOnly_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("blanks") << QStringLiteral("  a b  ") << QStringLiteral("a b");
+    QTest::newRow("controls") << QStringLiteral("\t\r\na\x01") << QStringLiteral("a");
+    QTest::newRow("inner kept") << QStringLiteral("a\t b") << QStringLiteral("a\t b");
+    QTest::newRow("non-breaking space kept") << QStringLiteral("\u00A0a") << QStringLiteral("\u00A0a");
+    QTest::newRow("only blanks") << QStringLiteral(" \t ") << QString();
+}
+
+void TestPlatform::trimControls_removesBlanksAndControlsOnly()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, expected);
+    QCOMPARE(trimControls(input), expected);
+}
+
+void TestPlatform::upperAsciiLetters_leavesAccentedLetters()
+{
+    QCOMPARE(upperAsciiLetters(QStringLiteral("abcé z")), QStringLiteral("ABCé Z"));
+    QCOMPARE(lowerAsciiLetters(QStringLiteral("ABCÉ Z")), QStringLiteral("abcÉ z"));
+}
+
+void TestPlatform::ini_readsValues_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("plain") << QByteArray("[Accesso]\r\nValore=AB12\r\n") << "AB12" << true;
+    QTest::newRow("case of names") << QByteArray("[ACCESSO]\nvalore = AB12 \n") << "AB12" << true;
+    QTest::newRow("other section first") << QByteArray("[Altro]\nValore=X\n[Accesso]\nValore=Y") << "Y" << true;
+    QTest::newRow("comment and blank") << QByteArray("; note\n\n[Accesso]\n;Valore=X\nValore=Z\n") << "Z" << true;
+    QTest::newRow("quoted value") << QByteArray("[Accesso]\nValore=\" a \"\n") << " a " << true;
+    QTest::newRow("key in other section") << QByteArray("[Altro]\nValore=X\n") << "" << false;
+    QTest::newRow("empty file") << QByteArray() << "" << false;
+}
+
+void TestPlatform::ini_readsValues()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    QFETCH(bool, found);
+    const auto value = iniValue(content, QStringLiteral("Accesso"), QStringLiteral("Valore"));
+    QCOMPARE(value.has_value(), found);
+    if (found)
+        QCOMPARE(*value, expected);
+}
+
+void TestPlatform::ini_writeKeepsTheRestOfTheFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("replace value")
+        << QByteArray("; keep me\r\n[Accesso]\r\nAltro=1\r\nValore=OLD\r\n[Dopo]\r\nx=\xE8\r\n")
+        << QByteArray("; keep me\r\n[Accesso]\r\nAltro=1\r\nValore=NEW\r\n[Dopo]\r\nx=\xE8\r\n");
+    QTest::newRow("add key to section, before blank line")
+        << QByteArray("[Accesso]\nAltro=1\n\n[Dopo]\nx=y\n")
+        << QByteArray("[Accesso]\nAltro=1\nValore=NEW\n\n[Dopo]\nx=y\n");
+    QTest::newRow("add key after last line without line end")
+        << QByteArray("[Accesso]\r\nAltro=1")
+        << QByteArray("[Accesso]\r\nAltro=1\r\nValore=NEW");
+    QTest::newRow("append section")
+        << QByteArray("[Altro]\nk=v")
+        << QByteArray("[Altro]\nk=v\n[Accesso]\nValore=NEW\n");
+    QTest::newRow("empty file")
+        << QByteArray()
+        << QByteArray("[Accesso]\r\nValore=NEW\r\n");
+}
+
+void TestPlatform::ini_writeKeepsTheRestOfTheFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    test::TestFolder folder;
+    folder.write(QStringLiteral("x.ini"), before);
+    writeIniString(folder.file(QStringLiteral("x.ini")), QStringLiteral("Accesso"), QStringLiteral("Valore"),
+                   QStringLiteral("NEW"));
+    QCOMPARE(folder.read(QStringLiteral("x.ini")), after);
+}
+
+void TestPlatform::ini_missingOrUnreadableFileGivesDefault()
+{
+    test::TestFolder folder;
+    QCOMPARE(readIniString(folder.file(QStringLiteral("none.ini")), QStringLiteral("A"), QStringLiteral("B"),
+                           QStringLiteral("dflt")),
+             QStringLiteral("dflt"));
+    QVERIFY(QDir().mkdir(folder.file(QStringLiteral("dir.ini"))));
+    QCOMPARE(readIniString(folder.file(QStringLiteral("dir.ini")), QStringLiteral("A"), QStringLiteral("B"),
+                           QStringLiteral("dflt")),
+             QStringLiteral("dflt"));
+}
+
+void TestPlatform::ini_writeCreatesMissingFile()
+{
+    test::TestFolder folder;
+    const QString path = folder.file(QStringLiteral("new.ini"));
+    writeIniString(path, QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("AB"));
+    QCOMPARE(readIniString(path, QStringLiteral("Accesso"), QStringLiteral("Valore"), QString()),
+             QStringLiteral("AB"));
+}
+
+void TestPlatform::ini_failedWriteKeepsPreviousFile()
+{
+    test::TestFolder folder;
+    const QByteArray before("[Accesso]\r\nValore=OLD\r\n");
+    folder.write(QStringLiteral("x.ini"), before);
+    {
+        const test::FileSizeLimit limit(0);
+        QVERIFY_THROWS_EXCEPTION(FileError, writeIniString(folder.file(QStringLiteral("x.ini")),
+                                                           QStringLiteral("Accesso"), QStringLiteral("Valore"),
+                                                           QStringLiteral("NEW")));
+    }
+    QCOMPARE(folder.read(QStringLiteral("x.ini")), before);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("x.ini")});
+}
+
+void TestPlatform::ini_writeOverFolderFails()
+{
+    test::TestFolder folder;
+    QVERIFY(QDir().mkdir(folder.file(QStringLiteral("dir.ini"))));
+    QVERIFY_THROWS_EXCEPTION(FileError, writeIniString(folder.file(QStringLiteral("dir.ini")), QStringLiteral("A"),
+                                                       QStringLiteral("B"), QStringLiteral("C")));
+    QVERIFY(folderExists(folder.file(QStringLiteral("dir.ini"))));
+}
+
+void TestPlatform::opener_buildsAddresses_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("quoted path with blanks")
+        << QStringLiteral("\"/opt/My Coins/Guida.pdf\"") << QUrl::fromLocalFile(QStringLiteral("/opt/My Coins/Guida.pdf"));
+    QTest::newRow("bare web address")
+        << QStringLiteral("https://www.calvetra.example") << QUrl(QStringLiteral("https://www.calvetra.example"));
+    QTest::newRow("quoted mail link, unencoded text")
+        << QStringLiteral("\"mailto:a@b.example?subject=Software Calvetra&body=Salve, ciao:\"")
+        << QUrl(QStringLiteral("mailto:a@b.example?subject=Software%20Calvetra&body=Salve,%20ciao:"));
+    QTest::newRow("only one pair of quotes is stripped")
+        << QStringLiteral("\"\"/tmp/x\"\"") << QUrl::fromLocalFile(QStringLiteral("\"/tmp/x\""));
+    QTest::newRow("shell characters stay part of the file name")
+        << QStringLiteral("\"/tmp/a; rm -rf b.pdf\"") << QUrl::fromLocalFile(QStringLiteral("/tmp/a; rm -rf b.pdf"));
+}
+
+void TestPlatform::opener_buildsAddresses()
+{
+    QFETCH(QString, command);
+    QFETCH(QUrl, url);
+    QCOMPARE(urlForCommand(command), url);
+}
+
+void TestPlatform::opener_goesThroughTheDialogService()
+{
+    test::ScriptedDialogs dialogs;
+    dialogs.expectOpenUrl();
+    openCommand(QStringLiteral("https://www.calvetra.example"));
+    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    QCOMPARE(dialogs.calls().first().text, QStringLiteral("https://www.calvetra.example"));
+}
+
+void TestPlatform::formats_shortDateUsesRegionalSeparator_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("italian slash") << QLocale(QLocale::Italian, QLocale::Italy) << QStringLiteral("05/03/2026");
+    QTest::newRow("german dot") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("05.03.2026");
+    QTest::newRow("dutch hyphen") << QLocale(QLocale::Dutch, QLocale::Netherlands) << QStringLiteral("05-03-2026");
+}
+
+void TestPlatform::formats_shortDateUsesRegionalSeparator()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    const FormatSettings saved = formatSettings();
+    takeRegionalSettings(locale);
+    ImpostaFormati();
+    QCOMPARE(formatShortDate(QDate(2026, 3, 5)), expected);
+    QCOMPARE(formatSettings().decimalSeparator, QChar(u','));
+    formatSettings() = saved;
+}
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"

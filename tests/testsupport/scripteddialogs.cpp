@@ -1,0 +1,127 @@
+#include "testsupport/scripteddialogs.h"
+
+namespace calvetra::test {
+namespace {
+QString kindName(DialogCall::Kind kind)
+{
+    switch (kind) {
+    case DialogCall::Message: return QStringLiteral("message");
+    case DialogCall::MessageDlg: return QStringLiteral("message dialog");
+    case DialogCall::OpenFile: return QStringLiteral("open dialog");
+    case DialogCall::SaveFile: return QStringLiteral("save dialog");
+    case DialogCall::OpenUrl: return QStringLiteral("open url");
+    }
+    return QString();
+}
+}
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    setDialogService(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    setDialogService(nullptr);
+}
+
+void ScriptedDialogs::expectMessage(const QString &text)
+{
+    m_script.append({DialogCall::Message, text, ModalResult::Ok, QString()});
+}
+
+void ScriptedDialogs::expectMessageDlg(ModalResult answer, const QString &text)
+{
+    m_script.append({DialogCall::MessageDlg, text, answer, QString()});
+}
+
+void ScriptedDialogs::expectOpenFile(const QString &answer)
+{
+    m_script.append({DialogCall::OpenFile, QString(), ModalResult::Ok, answer});
+}
+
+void ScriptedDialogs::expectSaveFile(const QString &answer)
+{
+    m_script.append({DialogCall::SaveFile, QString(), ModalResult::Ok, answer});
+}
+
+void ScriptedDialogs::expectOpenUrl()
+{
+    m_script.append({DialogCall::OpenUrl, QString(), ModalResult::Ok, QString()});
+}
+
+void ScriptedDialogs::onNextDialog(std::function<void()> action)
+{
+    m_onNext = std::move(action);
+}
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList texts;
+    for (const DialogCall &c : m_calls) {
+        if (c.kind == DialogCall::Message || c.kind == DialogCall::MessageDlg)
+            texts << c.text;
+    }
+    return texts;
+}
+
+QString ScriptedDialogs::report() const
+{
+    QStringList lines = m_unexpected;
+    for (const Step &s : m_script)
+        lines << QStringLiteral("expected but not asked: %1 %2").arg(kindName(s.kind), s.text);
+    return lines.join(u'\n');
+}
+
+bool ScriptedDialogs::take(DialogCall::Kind kind, const QString &text, Step *step)
+{
+    if (m_onNext) {
+        auto action = std::move(m_onNext);
+        m_onNext = nullptr;
+        action();
+    }
+    if (m_script.isEmpty() || m_script.first().kind != kind
+        || (!m_script.first().text.isEmpty() && m_script.first().text != text)) {
+        m_unexpected << QStringLiteral("unexpected %1: %2").arg(kindName(kind), text);
+        return false;
+    }
+    *step = m_script.takeFirst();
+    return true;
+}
+
+void ScriptedDialogs::showMessage(QWidget *, const QString &text)
+{
+    m_calls.append({DialogCall::Message, text, MsgDlgType::Information, MsgDlgButtons::OkCancel, QString()});
+    Step step;
+    take(DialogCall::Message, text, &step);
+}
+
+ModalResult ScriptedDialogs::messageDlg(QWidget *, const QString &text, MsgDlgType type, MsgDlgButtons buttons)
+{
+    m_calls.append({DialogCall::MessageDlg, text, type, buttons, QString()});
+    Step step;
+    return take(DialogCall::MessageDlg, text, &step) ? step.answer : ModalResult::Cancel;
+}
+
+QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &filter)
+{
+    m_calls.append({DialogCall::OpenFile, title, MsgDlgType::Information, MsgDlgButtons::OkCancel, filter});
+    Step step;
+    return take(DialogCall::OpenFile, QString(), &step) ? step.fileAnswer : QString();
+}
+
+QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &filter, const QString &)
+{
+    m_calls.append({DialogCall::SaveFile, title, MsgDlgType::Information, MsgDlgButtons::OkCancel, filter});
+    Step step;
+    return take(DialogCall::SaveFile, QString(), &step) ? step.fileAnswer : QString();
+}
+
+void ScriptedDialogs::openUrl(const QUrl &url)
+{
+    m_calls.append({DialogCall::OpenUrl, url.toString(), MsgDlgType::Information, MsgDlgButtons::OkCancel, QString()});
+    Step step;
+    take(DialogCall::OpenUrl, QString(), &step);
+}
+
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace calvetra::test {
+
+// A fresh program folder for one test, pointed at for the test's lifetime.
+class TestFolder {
+public:
+    TestFolder();
+    ~TestFolder();
+
+    QString path() const; // with a trailing "/"
+    QString file(const QString &name) const { return path() + name; }
+    void write(const QString &name, const QByteArray &bytes) const;
+    QByteArray read(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+}
