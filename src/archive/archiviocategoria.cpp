@@ -85,8 +85,9 @@ std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path)
 {
     auto file = std::make_unique<QFile>(path);
     // NewOnly and ExistingOnly keep creation and opening apart: an existing
-    // file is never created anew or truncated.
-    const QIODevice::OpenMode mode = QIODevice::ReadWrite
+    // file is never created anew or truncated. Unbuffered, so a write that
+    // fails fails at once and leaves nothing behind to be written at close.
+    const QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered
         | (QFileInfo::exists(path) ? QIODevice::ExistingOnly : QIODevice::NewOnly);
     if (QFileInfo(path).isDir() || !file->open(mode))
         fail("cannot open card file", file.get());

@@ -51,6 +51,13 @@ void centreOnOwner(QWidget *window)
     window->move(frame.topLeft());
 }
 
+void showMaximised(QWidget *window)
+{
+    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
+    window->showMaximized();
+}
+
 namespace {
 class CentringFilter : public QObject {
 public:

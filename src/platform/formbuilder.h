@@ -35,6 +35,10 @@ void makeFixedDialog(QWidget *form, const QString &caption, int width, int heigh
 void centreOnScreen(QWidget *window);
 void centreOnOwner(QWidget *window);
 
+// Shows a window maximised; without a window manager to do it, it takes the
+// whole available screen itself.
+void showMaximised(QWidget *window);
+
 // Centres a child (the forms' container) in its parent and keeps it there.
 void keepCentred(QWidget *child);
 

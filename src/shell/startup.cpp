@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "platform/formats.h"
+#include "platform/formbuilder.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
 #include "shell/frmpassword.h"
@@ -24,7 +25,7 @@ WindowSet::WindowSet(std::function<void()> terminate)
     TfrmAvvio *menu = m_avvio.get();
     TfrmCambiaPassword *change = m_cambiaPassword.get();
 
-    QObject::connect(login, &TfrmPassword::accessoConsentito, menu, [menu] { menu->showMaximized(); });
+    QObject::connect(login, &TfrmPassword::accessoConsentito, menu, [menu] { showMaximised(menu); });
     QObject::connect(login, &TfrmPassword::cambiaPasswordRichiesto, change, [change] { change->show(); });
     QObject::connect(login, &TfrmPassword::esciRichiesto, login, [this] { m_terminate(); });
     QObject::connect(change, &TfrmCambiaPassword::chiusa, login, [login] {

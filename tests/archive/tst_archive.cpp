@@ -1,4 +1,319 @@
+#include "archive/archiviocategoria.h"
+#include "archive/categorie.h"
+#include "archive/schedamoneta.h"
+#include "platform/errors.h"
+#include "testsupport/failingfiles.h"
+#include "testsupport/testfolder.h"
+
+#include <QSvgRenderer>
 #include <QtTest>
-class TestArchive : public QObject { Q_OBJECT };
+
+using namespace calvetra;
+
+namespace {
+
+QByteArray fieldBytes(const QByteArray &record, const char *name)
+{
+    for (const CampoScheda &f : campiScheda()) {
+        if (qstrcmp(f.nome, name) == 0) {
+            const int n = static_cast<unsigned char>(record[f.offset]);
+            return record.mid(f.offset + 1, std::min(n, f.larghezza));
+        }
+    }
+    return QByteArray("<no such field>");
+}
+
+TSchedaMoneta cardWith(const QString &descrizione)
+{
+    TSchedaMoneta s;
+    s.Descrizione = descrizione;
+    s.Mancolista = mancolistaNo();
+    return s;
+}
+
+QByteArray records(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += cardWith(QStringLiteral("Moneta %1").arg(i)).codifica();
+    return bytes;
+}
+
+}
+
+class TestArchive : public QObject {
+    Q_OBJECT
+private slots:
+    void categories_rowsAndBuiltTexts_data();
+    void categories_rowsAndBuiltTexts();
+    void categories_tokenLookup_data();
+    void categories_tokenLookup();
+    void categories_placeholdersAreDistinctPictures();
+
+    void record_fieldsPackInto3224Bytes();
+    void record_codesValuesAtTheirOffsets_data();
+    void record_codesValuesAtTheirOffsets();
+    void record_roundTripsEveryField();
+    void record_lengthByteLargerThanWidthReadsFullWidthOnly();
+
+    void file_missingIsCreatedEmpty();
+    void file_strayBytesAreNoCardAndAreOverwrittenByAppend();
+    void file_overwriteTouchesOnlyItsRecord();
+    void file_readsOnlyTheRequestedRecord();
+    void file_existingPathThatCannotBeOpenedFailsUnchanged();
+    void file_shortReadFails();
+    void file_failedWriteIsReported();
+    void file_outOfRangeCardFails();
+    void accessErrorText();
+};
+
+void TestArchive::categories_rowsAndBuiltTexts_data()
+{
+    QTest::addColumn<int>("categoria");
+    QTest::addColumn<QString>("cardFile");
+    QTest::addColumn<QString>("photoOf7");
+    QTest::addColumn<QString>("editorCaption");
+    QTest::addColumn<QString>("searchCaption");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("2 euro") << int(TCategoria::Euro_02) << "Archivio_Monete_Euro_02.pro" << "Moneta_Euro_02_7.jpg"
+                            << " Calvetra - Catalogo monete da 2 euro" << " Trova monete da 2 euro in catalogo"
+                            << "Catalogo Monete 2 Euro";
+    QTest::newRow("1 cent is singular")
+        << int(TCategoria::Cent_01) << "Archivio_Monete_Cent_01.pro" << "Moneta_Cent_01_7.jpg"
+        << " Calvetra - Catalogo monete da 1 centesimo" << " Trova monete da 1 centesimo in catalogo"
+        << "Catalogo Monete 1 Cent";
+    QTest::newRow("2 cent is plural")
+        << int(TCategoria::Cent_02) << "Archivio_Monete_Cent_02.pro" << "Moneta_Cent_02_7.jpg"
+        << " Calvetra - Catalogo monete da 2 centesimi" << " Trova monete da 2 centesimi in catalogo"
+        << "Catalogo Monete 2 Cent";
+    QTest::newRow("other values drop di in the editor caption only")
+        << int(TCategoria::Altri_Valori) << "Archivio_Monete_Altri_Valori.pro" << "Moneta_Altri_Valori_7.jpg"
+        << " Calvetra - Catalogo monete altri valori" << " Trova monete di altri valori in catalogo"
+        << "Catalogo Monete Altri Valori";
+    QTest::newRow("rare coins do not repeat their token")
+        << int(TCategoria::Monete_Rare) << "Archivio_Monete_Rare.pro" << "Moneta_Rara_7.jpg"
+        << " Calvetra - Catalogo monete rare" << " Trova monete rare in catalogo" << "Catalogo Monete Rare";
+}
+
+void TestArchive::categories_rowsAndBuiltTexts()
+{
+    QFETCH(int, categoria);
+    const TDescrittoreCategoria &d = descrittore(TCategoria(categoria));
+    QTEST(d.cardFileName(), "cardFile");
+    QTEST(d.photoFileName(7), "photoOf7");
+    QTEST(d.editorCaption(), "editorCaption");
+    QTEST(d.searchCaption(), "searchCaption");
+    QTEST(d.NomeFoglio, "sheet");
+    QCOMPARE(d.exportFileName(), d.cardFileName().replace(QStringLiteral(".pro"), QStringLiteral(".xls")));
+    QCOMPARE(d.wantListHint(), QStringLiteral("Visualizza la mancolista delle monete ") + d.FraseCategoria + u'.');
+}
+
+void TestArchive::categories_tokenLookup_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("expected"); // -1: none
+    QTest::newRow("exact") << "cent_01" << int(TCategoria::Cent_01);
+    QTest::newRow("blanks around") << "  monete_rare \t" << int(TCategoria::Monete_Rare);
+    QTest::newRow("other letter case") << "Cent_01" << -1;
+    QTest::newRow("part of a token") << "cent" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestArchive::categories_tokenLookup()
+{
+    QFETCH(QString, token);
+    QFETCH(int, expected);
+    const auto found = categoriaDaSigla(token);
+    QCOMPARE(found ? int(*found) : -1, expected);
+}
+
+void TestArchive::categories_placeholdersAreDistinctPictures()
+{
+    QSet<QString> seen;
+    for (TCategoria c : kCategorie) {
+        QSvgRenderer picture(descrittore(c).FotoSegnaposto);
+        QVERIFY2(picture.isValid(), qPrintable(descrittore(c).FotoSegnaposto));
+        QCOMPARE(picture.defaultSize(), QSize(308, 308));
+        seen.insert(descrittore(c).FotoSegnaposto);
+    }
+    QCOMPARE(seen.size(), int(kCategorie.size()));
+}
+
+void TestArchive::record_fieldsPackInto3224Bytes()
+{
+    int offset = 0;
+    for (const CampoScheda &f : campiScheda()) {
+        QCOMPARE(f.offset, offset);
+        offset += f.larghezza + 1;
+    }
+    QCOMPARE(offset, TSchedaMoneta::Dimensione);
+    QCOMPARE(TSchedaMoneta().codifica().size(), TSchedaMoneta::Dimensione);
+}
+
+void TestArchive::record_codesValuesAtTheirOffsets_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("want-list yes") << "Mancolista" << QStringLiteral("Sì") << QByteArray("\x53\xEC");
+    QTest::newRow("trimmed") << "Nazione" << QStringLiteral(" \tItalia \r\n") << QByteArray("Italia");
+    QTest::newRow("cut at width 120") << "Descrizione" << QString(130, u'x') << QByteArray(120, 'x');
+    QTest::newRow("trimmed then cut") << "Anno" << (QStringLiteral("  ") + QString(25, u'9')) << QByteArray(20, '9');
+    QTest::newRow("accented") << "Note" << QStringLiteral("Città €") << QByteArray("Citt\xE0 \x80");
+    QTest::newRow("outside the code page") << "Zecca" << QStringLiteral("Ωmega") << QByteArray("?mega");
+    QTest::newRow("last field") << "Desc03" << QStringLiteral("ultimo") << QByteArray("ultimo");
+}
+
+void TestArchive::record_codesValuesAtTheirOffsets()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, stored);
+    TSchedaMoneta card;
+    for (const CampoScheda &f : campiScheda()) {
+        if (QLatin1String(f.nome) == field)
+            card.*f.valore = value;
+    }
+    const QByteArray record = card.codifica();
+    QCOMPARE(fieldBytes(record, field.toLatin1().constData()), stored);
+    // Nothing else is set.
+    for (const CampoScheda &f : campiScheda()) {
+        if (QLatin1String(f.nome) != field)
+            QCOMPARE(int(record[f.offset]), 0);
+    }
+}
+
+void TestArchive::record_roundTripsEveryField()
+{
+    TSchedaMoneta card;
+    int i = 0;
+    for (const CampoScheda &f : campiScheda())
+        card.*f.valore = QStringLiteral("%1 è%2").arg(QLatin1String(f.nome)).arg(++i).left(f.larghezza);
+    QCOMPARE(TSchedaMoneta::decodifica(card.codifica()), card);
+}
+
+void TestArchive::record_lengthByteLargerThanWidthReadsFullWidthOnly()
+{
+    QByteArray record = TSchedaMoneta().codifica();
+    // Anno (width 20) at offset 203 claims 200 bytes; Zecca follows at 224.
+    record[203] = char(200);
+    record.replace(204, 20, QByteArray(20, 'A'));
+    record[224] = char(3);
+    record.replace(225, 3, "Bcd");
+    const TSchedaMoneta card = TSchedaMoneta::decodifica(record);
+    QCOMPARE(card.Anno, QString(20, u'A'));
+    QCOMPARE(card.Zecca, QStringLiteral("Bcd"));
+    // The last field cannot read past the record either.
+    record[2973] = char(255);
+    QCOMPARE(TSchedaMoneta::decodifica(record).Desc03.size(), 250);
+}
+
+void TestArchive::file_missingIsCreatedEmpty()
+{
+    test::TestFolder folder;
+    const TDescrittoreCategoria &d = descrittore(TCategoria::Cent_01);
+    QVERIFY(!QFileInfo::exists(percorsoArchivio(d)));
+    QCOMPARE(ApriArchivio(d)->conta(), 0);
+    QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("Archivio_Monete_Cent_01.pro"))));
+    QCOMPARE(QFileInfo(percorsoArchivio(d)).size(), 0);
+    QCOMPARE(ApriArchivio(d)->aggiungi(cardWith(QStringLiteral("prima"))), 1);
+}
+
+void TestArchive::file_strayBytesAreNoCardAndAreOverwrittenByAppend()
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Rare.pro");
+    folder.write(name, records(2) + QByteArray(100, '\x7F'));
+    const TDescrittoreCategoria &d = descrittore(TCategoria::Monete_Rare);
+    {
+        auto archivio = ApriArchivio(d);
+        QCOMPARE(archivio->conta(), 2);
+        QCOMPARE(archivio->aggiungi(cardWith(QStringLiteral("terza"))), 3);
+    }
+    const QByteArray bytes = folder.read(name);
+    QCOMPARE(bytes.size(), 3 * 3224);
+    QCOMPARE(bytes.left(2 * 3224), records(2));
+    QCOMPARE(ApriArchivio(d)->leggi(3).Descrizione, QStringLiteral("terza"));
+}
+
+void TestArchive::file_overwriteTouchesOnlyItsRecord()
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Euro_02.pro");
+    // Bytes after each value carry no meaning; make them visible to catch stray writes.
+    QByteArray before = records(3);
+    for (int i = 0; i < before.size(); ++i) {
+        if (before[i] == '\0')
+            before[i] = '\x55';
+    }
+    folder.write(name, before);
+    ApriArchivio(descrittore(TCategoria::Euro_02))->sovrascrivi(2, cardWith(QStringLiteral("nuova")));
+    const QByteArray after = folder.read(name);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.left(3224), before.left(3224));
+    QCOMPARE(after.mid(6448), before.mid(6448));
+    QCOMPARE(fieldBytes(after.mid(3224, 3224), "Descrizione"), QByteArray("nuova"));
+}
+
+void TestArchive::file_readsOnlyTheRequestedRecord()
+{
+    // The device allows exactly one record to be read: reading card 3 of 3 must not need more.
+    auto device = std::make_unique<test::FailingDevice>(records(3), 3224);
+    ArchivioCategoria archivio(std::move(device));
+    QCOMPARE(archivio.leggi(3).Descrizione, QStringLiteral("Moneta 3"));
+}
+
+void TestArchive::file_existingPathThatCannotBeOpenedFailsUnchanged()
+{
+    test::TestFolder folder;
+    // A folder where the card file should be: it exists, but cannot be opened as a file.
+    QVERIFY(QDir().mkdir(folder.file(QStringLiteral("Archivio_Monete_Cent_50.pro"))));
+    QVERIFY_THROWS_EXCEPTION(FileError, ApriArchivio(descrittore(TCategoria::Cent_50)));
+    QVERIFY(QFileInfo(folder.file(QStringLiteral("Archivio_Monete_Cent_50.pro"))).isDir());
+
+    // A folder that cannot hold files: no card file exists afterwards.
+    folder.write(QStringLiteral("notafolder"), "x");
+    QVERIFY_THROWS_EXCEPTION(FileError, ApriArchivio(folder.file(QStringLiteral("notafolder/Archivio.pro"))));
+}
+
+void TestArchive::file_shortReadFails()
+{
+    ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(records(2), 3224 + 1000));
+    QCOMPARE(archivio.leggi(1).Descrizione, QStringLiteral("Moneta 1"));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.leggi(2));
+}
+
+void TestArchive::file_failedWriteIsReported()
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Cent_10.pro");
+    folder.write(name, records(1));
+    {
+        auto archivio = ApriArchivio(descrittore(TCategoria::Cent_10));
+        const test::FileSizeLimit limit(3224);
+        QVERIFY_THROWS_EXCEPTION(FileError, archivio->aggiungi(cardWith(QStringLiteral("seconda"))));
+    }
+    QCOMPARE(folder.read(name).size(), records(1).size());
+    QCOMPARE(folder.read(name), records(1));
+
+    ArchivioCategoria failing(std::make_unique<test::FailingDevice>(records(1), -1, 100));
+    QVERIFY_THROWS_EXCEPTION(FileError, failing.sovrascrivi(1, cardWith(QStringLiteral("x"))));
+}
+
+void TestArchive::file_outOfRangeCardFails()
+{
+    ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(records(2)));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.leggi(0));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.leggi(3));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.sovrascrivi(3, TSchedaMoneta()));
+}
+
+void TestArchive::accessErrorText()
+{
+    const QString text = ErroreAccessoArchivio();
+    QVERIFY(text.startsWith(QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi")));
+    QVERIFY(text.endsWith(QStringLiteral("nella cartella di installazione del programma.")));
+}
+
 QTEST_MAIN(TestArchive)
 #include "tst_archive.moc"

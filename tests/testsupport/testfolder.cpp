@@ -2,12 +2,14 @@
 
 #include "platform/programfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <stdexcept>
 
 namespace calvetra::test {
 
-TestFolder::TestFolder()
+TestFolder::TestFolder(const QString &pattern)
+    : m_dir(pattern.isEmpty() ? QDir::tempPath() + QStringLiteral("/calvetra-XXXXXX") : QDir::tempPath() + u'/' + pattern)
 {
     if (!m_dir.isValid())
         throw std::runtime_error("cannot create a temporary folder");

@@ -8,7 +8,8 @@ namespace calvetra::test {
 // A fresh program folder for one test, pointed at for the test's lifetime.
 class TestFolder {
 public:
-    TestFolder();
+    // The folder name may be given as a QTemporaryDir pattern (blanks and all).
+    explicit TestFolder(const QString &pattern = QString());
     ~TestFolder();
 
     QString path() const; // with a trailing "/"
