@@ -2,6 +2,7 @@
 #include <QString>
 #include <QUrl>
 
+class QPrinter;
 class QWidget;
 
 namespace calvetra {
@@ -28,6 +29,10 @@ public:
     virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
                                  const QString &defaultSuffix) = 0;
+
+    // The print dialog over a prepared printer (A4, one copy, collated, all
+    // pages); true when the user chose to print.
+    virtual bool printDialog(QWidget *parent, QPrinter &printer) = 0;
 
     // Hands a document, web page or mail link to the desktop; returns at once.
     virtual void openUrl(const QUrl &url) = 0;

@@ -1,5 +1,7 @@
 #include "testsupport/scripteddialogs.h"
 
+#include <QPrinter>
+
 namespace calvetra::test {
 namespace {
 QString kindName(DialogCall::Kind kind)
@@ -9,6 +11,7 @@ QString kindName(DialogCall::Kind kind)
     case DialogCall::MessageDlg: return QStringLiteral("message dialog");
     case DialogCall::OpenFile: return QStringLiteral("open dialog");
     case DialogCall::SaveFile: return QStringLiteral("save dialog");
+    case DialogCall::PrintDialog: return QStringLiteral("print dialog");
     case DialogCall::OpenUrl: return QStringLiteral("open url");
     }
     return QString();
@@ -43,6 +46,12 @@ void ScriptedDialogs::expectOpenFile(const QString &answer)
 void ScriptedDialogs::expectSaveFile(const QString &answer)
 {
     m_script.append({DialogCall::SaveFile, QString(), ModalResult::Ok, answer});
+}
+
+void ScriptedDialogs::expectPrintDialog(const QString &pdfPath)
+{
+    m_script.append({DialogCall::PrintDialog, QString(), pdfPath.isEmpty() ? ModalResult::Cancel : ModalResult::Ok,
+                     pdfPath});
 }
 
 void ScriptedDialogs::expectOpenUrl()
@@ -115,6 +124,17 @@ QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QSt
     m_calls.append({DialogCall::SaveFile, title, MsgDlgType::Information, MsgDlgButtons::OkCancel, filter});
     Step step;
     return take(DialogCall::SaveFile, QString(), &step) ? step.fileAnswer : QString();
+}
+
+bool ScriptedDialogs::printDialog(QWidget *, QPrinter &printer)
+{
+    m_calls.append({DialogCall::PrintDialog, QString(), MsgDlgType::Information, MsgDlgButtons::OkCancel, QString()});
+    Step step;
+    if (!take(DialogCall::PrintDialog, QString(), &step) || step.answer != ModalResult::Ok)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(step.fileAnswer);
+    return true;
 }
 
 void ScriptedDialogs::openUrl(const QUrl &url)

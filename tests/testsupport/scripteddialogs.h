@@ -10,7 +10,7 @@ namespace calvetra::test {
 
 // What the program asked of the dialog service, in order.
 struct DialogCall {
-    enum Kind { Message, MessageDlg, OpenFile, SaveFile, OpenUrl };
+    enum Kind { Message, MessageDlg, OpenFile, SaveFile, PrintDialog, OpenUrl };
     Kind kind;
     QString text; // message text, dialog title, or the URL
     MsgDlgType type = MsgDlgType::Information;
@@ -31,6 +31,9 @@ public:
     void expectMessageDlg(ModalResult answer, const QString &text = {});
     void expectOpenFile(const QString &answer);
     void expectSaveFile(const QString &answer);
+    // The print dialog: accepted, printing to the given PDF file, or cancelled
+    // when the path is empty.
+    void expectPrintDialog(const QString &pdfPath);
     void expectOpenUrl();
 
     // Runs while a message box would be open (to look at the windows then).
@@ -48,6 +51,7 @@ public:
     QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
     QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
                          const QString &defaultSuffix) override;
+    bool printDialog(QWidget *parent, QPrinter &printer) override;
     void openUrl(const QUrl &url) override;
 
 private:
