@@ -48,7 +48,9 @@ TSchedaMoneta ArchivioCategoria::leggi(int n)
 
 void ArchivioCategoria::sovrascrivi(int n, const TSchedaMoneta &scheda)
 {
-    if (n < 1 || n > conta())
+    // A card number past the end (the file was shortened outside the program)
+    // is written where it belongs; the gap fills with zero bytes.
+    if (n < 1)
         throw FileError("card number out of range");
     scrivi((n - 1) * kRecord, scheda);
 }

@@ -26,7 +26,8 @@ public:
     // Reads card n (1-based) and only it.
     TSchedaMoneta leggi(int n);
 
-    // Overwrites card n in place; the other records are untouched.
+    // Overwrites card n in place; the other records are untouched. A card
+    // past the end grows the file, the records between filled with zeros.
     void sovrascrivi(int n, const TSchedaMoneta &scheda);
 
     // Writes a new card after the last whole record and gives its number.

@@ -12,6 +12,8 @@
 namespace calvetra {
 namespace {
 
+FileDialogChoice run(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode);
+
 class QtDialogService final : public DialogService {
 public:
     void showMessage(QWidget *parent, const QString &text) override
@@ -53,20 +55,14 @@ public:
         }
     }
 
-    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override
+    FileDialogChoice openFile(QWidget *parent, const FileDialogRequest &request) override
     {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+        return run(parent, request, QFileDialog::AcceptOpen);
     }
 
-    QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
-                         const QString &defaultSuffix) override
+    FileDialogChoice saveFile(QWidget *parent, const FileDialogRequest &request) override
     {
-        QFileDialog dialog(parent, title, QString(), filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(defaultSuffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
+        return run(parent, request, QFileDialog::AcceptSave);
     }
 
     bool printDialog(QWidget *parent, QPrinter &printer) override
@@ -84,6 +80,25 @@ public:
         QDesktopServices::openUrl(url);
     }
 };
+
+FileDialogChoice run(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    const QStringList filters = toolkitFilter(request.filter).split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    if (request.filterIndex >= 0 && request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters.at(request.filterIndex));
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return {dialog.selectedFiles().constFirst(), int(filters.indexOf(dialog.selectedNameFilter()))};
+}
 
 DialogService *&installed()
 {
@@ -105,6 +120,18 @@ DialogService &dialogs()
 void setDialogService(DialogService *service)
 {
     installed() = service;
+}
+
+QString toolkitFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1);
+        patterns.replace(u';', u' ');
+        entries << parts.at(i) + QStringLiteral(" (") + patterns.simplified() + u')';
+    }
+    return entries.join(QStringLiteral(";;"));
 }
 
 QString titleOf(MsgDlgType type)

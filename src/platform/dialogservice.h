@@ -11,6 +11,25 @@ enum class MsgDlgType { Warning, Error, Information, Confirmation };
 enum class MsgDlgButtons { OkCancel, YesNo };
 enum class ModalResult { Ok, Cancel, Yes, No };
 
+// A file dialog's settings. The filter is a list of entries, each a
+// description and its patterns: "Immagine JPEG (*.jpg)|*.jpg|Bitmap|*.bmp".
+struct FileDialogRequest {
+    QString title;
+    QString filter;
+    QString defaultSuffix;
+    QString fileName;    // the name or path the dialog starts with
+    int filterIndex = 0; // the entry it starts on
+    bool confirmOverwrite = false;
+};
+
+struct FileDialogChoice {
+    QString path; // empty when cancelled
+    int filterIndex = 0;
+};
+
+// The filter in the toolkit's own form ("Description (*.a *.b);;...").
+QString toolkitFilter(const QString &filter);
+
 // Everything through which the program talks to the user or to the desktop
 // outside its own windows: message boxes, file dialogs and the desktop's
 // opener. Tests install a scripted fake in its place.
@@ -25,10 +44,9 @@ public:
     virtual ModalResult messageDlg(QWidget *parent, const QString &text, MsgDlgType type,
                                    MsgDlgButtons buttons) = 0;
 
-    // File dialogs; an empty result means the user cancelled.
-    virtual QString openFileName(QWidget *parent, const QString &title, const QString &filter) = 0;
-    virtual QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
-                                 const QString &defaultSuffix) = 0;
+    // File dialogs; an empty path means the user cancelled.
+    virtual FileDialogChoice openFile(QWidget *parent, const FileDialogRequest &request) = 0;
+    virtual FileDialogChoice saveFile(QWidget *parent, const FileDialogRequest &request) = 0;
 
     // The print dialog over a prepared printer (A4, one copy, collated, all
     // pages); true when the user chose to print.

@@ -120,7 +120,7 @@ void TfrmAvvio::showCardEditor(TCategoria categoria)
     QWidget *editor = m_cardEditor ? m_cardEditor(categoria) : nullptr;
     if (!editor)
         return;
-    editor->show();
+    showMaximised(editor);
     hide();
 }
 

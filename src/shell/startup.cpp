@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "archive/frmarchivio.h"
 #include "platform/formats.h"
 #include "platform/formbuilder.h"
 #include "shell/frmavvio.h"
@@ -20,6 +21,8 @@ WindowSet::WindowSet(std::function<void()> terminate)
     m_password = std::make_unique<TfrmPassword>();
     m_avvio = std::make_unique<TfrmAvvio>();
     m_cambiaPassword = std::make_unique<TfrmCambiaPassword>();
+    for (TCategoria c : kCategorie)
+        m_archivi[std::size_t(c)] = std::make_unique<TfrmArchivio>(c);
 
     TfrmPassword *login = m_password.get();
     TfrmAvvio *menu = m_avvio.get();
@@ -34,6 +37,15 @@ WindowSet::WindowSet(std::function<void()> terminate)
         login->FormShow();
     });
     QObject::connect(menu, &TfrmAvvio::esciRichiesto, menu, [this] { m_terminate(); });
+
+    menu->setCardEditorLookup([this](TCategoria c) -> QWidget * { return frmArchivio(c); });
+    for (const auto &editor : m_archivi)
+        QObject::connect(editor.get(), &TfrmArchivio::chiusa, menu, [menu] { showMaximised(menu); });
+}
+
+TfrmArchivio *WindowSet::frmArchivio(TCategoria categoria) const
+{
+    return m_archivi[std::size_t(categoria)].get();
 }
 
 WindowSet::~WindowSet() = default;

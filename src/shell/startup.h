@@ -1,9 +1,13 @@
 #pragma once
+#include "archive/categorie.h"
+
+#include <array>
 #include <functional>
 #include <memory>
 
 namespace calvetra {
 
+class TfrmArchivio;
 class TfrmAvvio;
 class TfrmCambiaPassword;
 class TfrmPassword;
@@ -23,6 +27,7 @@ public:
     TfrmPassword *frmPassword() const { return m_password.get(); }
     TfrmAvvio *frmAvvio() const { return m_avvio.get(); }
     TfrmCambiaPassword *frmCambiaPassword() const { return m_cambiaPassword.get(); }
+    TfrmArchivio *frmArchivio(TCategoria categoria) const;
 
     // Shows the login window, the only visible window at start.
     void start();
@@ -31,6 +36,7 @@ private:
     std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmAvvio> m_avvio;
     std::unique_ptr<TfrmCambiaPassword> m_cambiaPassword;
+    std::array<std::unique_ptr<TfrmArchivio>, kCategorie.size()> m_archivi;
     std::function<void()> m_terminate;
 };
 

@@ -64,6 +64,7 @@ private slots:
     void file_shortReadFails();
     void file_failedWriteIsReported();
     void file_outOfRangeCardFails();
+    void file_overwritePastTheEndGrowsTheFile();
     void accessErrorText();
 };
 
@@ -305,7 +306,19 @@ void TestArchive::file_outOfRangeCardFails()
     ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(records(2)));
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.leggi(0));
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.leggi(3));
-    QVERIFY_THROWS_EXCEPTION(FileError, archivio.sovrascrivi(3, TSchedaMoneta()));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.sovrascrivi(0, TSchedaMoneta()));
+}
+
+void TestArchive::file_overwritePastTheEndGrowsTheFile()
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Cent_20.pro");
+    folder.write(name, records(1));
+    ApriArchivio(descrittore(TCategoria::Cent_20))->sovrascrivi(4, cardWith(QStringLiteral("quarta")));
+    const QByteArray bytes = folder.read(name);
+    QCOMPARE(bytes.size(), 4 * 3224);
+    QCOMPARE(bytes.mid(3224, 2 * 3224), QByteArray(2 * 3224, '\0'));
+    QCOMPARE(fieldBytes(bytes.mid(3 * 3224), "Descrizione"), QByteArray("quarta"));
 }
 
 void TestArchive::accessErrorText()

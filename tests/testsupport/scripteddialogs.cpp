@@ -112,18 +112,26 @@ ModalResult ScriptedDialogs::messageDlg(QWidget *, const QString &text, MsgDlgTy
     return take(DialogCall::MessageDlg, text, &step) ? step.answer : ModalResult::Cancel;
 }
 
-QString ScriptedDialogs::openFileName(QWidget *, const QString &title, const QString &filter)
+FileDialogChoice ScriptedDialogs::openFile(QWidget *, const FileDialogRequest &request)
 {
-    m_calls.append({DialogCall::OpenFile, title, MsgDlgType::Information, MsgDlgButtons::OkCancel, filter});
+    m_lastFileDialog = request;
+    m_calls.append({DialogCall::OpenFile, request.title, MsgDlgType::Information, MsgDlgButtons::OkCancel,
+                    request.filter});
     Step step;
-    return take(DialogCall::OpenFile, QString(), &step) ? step.fileAnswer : QString();
+    if (!take(DialogCall::OpenFile, QString(), &step))
+        return {};
+    return {step.fileAnswer, request.filterIndex};
 }
 
-QString ScriptedDialogs::saveFileName(QWidget *, const QString &title, const QString &filter, const QString &)
+FileDialogChoice ScriptedDialogs::saveFile(QWidget *, const FileDialogRequest &request)
 {
-    m_calls.append({DialogCall::SaveFile, title, MsgDlgType::Information, MsgDlgButtons::OkCancel, filter});
+    m_lastFileDialog = request;
+    m_calls.append({DialogCall::SaveFile, request.title, MsgDlgType::Information, MsgDlgButtons::OkCancel,
+                    request.filter});
     Step step;
-    return take(DialogCall::SaveFile, QString(), &step) ? step.fileAnswer : QString();
+    if (!take(DialogCall::SaveFile, QString(), &step))
+        return {};
+    return {step.fileAnswer, request.filterIndex};
 }
 
 bool ScriptedDialogs::printDialog(QWidget *, QPrinter &printer)

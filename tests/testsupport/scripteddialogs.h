@@ -48,9 +48,11 @@ public:
 
     void showMessage(QWidget *parent, const QString &text) override;
     ModalResult messageDlg(QWidget *parent, const QString &text, MsgDlgType type, MsgDlgButtons buttons) override;
-    QString openFileName(QWidget *parent, const QString &title, const QString &filter) override;
-    QString saveFileName(QWidget *parent, const QString &title, const QString &filter,
-                         const QString &defaultSuffix) override;
+    FileDialogChoice openFile(QWidget *parent, const FileDialogRequest &request) override;
+    FileDialogChoice saveFile(QWidget *parent, const FileDialogRequest &request) override;
+
+    // The settings of the last file dialog asked for.
+    FileDialogRequest lastFileDialog() const { return m_lastFileDialog; }
     bool printDialog(QWidget *parent, QPrinter &printer) override;
     void openUrl(const QUrl &url) override;
 
@@ -67,6 +69,7 @@ private:
     QList<DialogCall> m_calls;
     QStringList m_unexpected;
     std::function<void()> m_onNext;
+    FileDialogRequest m_lastFileDialog;
 };
 
 }

@@ -1,0 +1,74 @@
+#include "archive/fotoscheda.h"
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/programfolder.h"
+#include "platform/text.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+
+namespace calvetra {
+namespace {
+
+// The JPEG decoder says a file ended early only through a warning, and then
+// hands back a picture whose missing part is grey; catch that warning.
+bool g_truncated = false;
+QtMessageHandler g_previousHandler = nullptr;
+
+void watchDecoder(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.contains(QLatin1String("Premature end of JPEG file")))
+        g_truncated = true;
+    else if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+}
+
+QString cartellaFoto()
+{
+    return CartellaProgramma() + QStringLiteral("Foto_Monete");
+}
+
+QString percorsoFoto(const TDescrittoreCategoria &categoria, const QString &etichettaPosizione)
+{
+    return cartellaFoto() + u'/' + categoria.PrefissoFoto + trimControls(etichettaPosizione) + QStringLiteral(".jpg");
+}
+
+QImage leggiImmagine(const QString &path)
+{
+    if (!fileExists(path))
+        return QImage();
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+
+    g_truncated = false;
+    g_previousHandler = qInstallMessageHandler(watchDecoder);
+    QImage image = reader.read();
+    qInstallMessageHandler(g_previousHandler);
+    g_previousHandler = nullptr;
+
+    if (g_truncated)
+        return QImage();
+    return image;
+}
+
+void scriviImmagine(const QImage &image, const QString &path)
+{
+    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+    if (image.isNull() || format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        throw FileError("no encoder for this picture or file name");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        throw FileError(writer.errorString().toStdString());
+    saveWholeFile(path, bytes);
+}
+
+}

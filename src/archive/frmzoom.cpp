@@ -1,0 +1,81 @@
+#include "archive/frmzoom.h"
+
+#include "platform/formats.h"
+#include "platform/formbuilder.h"
+#include "platform/picture.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
+
+namespace calvetra {
+
+TfrmZoom::TfrmZoom(QWidget *owner)
+    : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmZoom"));
+    setWindowTitle(QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    resize(1016, 713);
+    fillBackground(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+
+    panContainer = place<QWidget>(this, "panContainer", 0, 0, 995, 692);
+    keepCentred(panContainer);
+    panContainer->installEventFilter(this);
+    imgFoto = place<Picture>(panContainer, "imgFoto", 13, 11, 969, 669);
+    keepCentred(imgFoto);
+    imgFoto->setClickable(true);
+    imgFoto->setCursor(Qt::ArrowCursor);
+    connect(imgFoto, &Picture::clicked, this, &TfrmZoom::imgFotoClick);
+    FormCreate();
+}
+
+void TfrmZoom::FormCreate()
+{
+    ImpostaFormati();
+}
+
+void TfrmZoom::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TfrmZoom::FormShow()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const int w = screen->size().width();
+    const int h = screen->size().height();
+    panContainer->resize(w - 60, h - 90);
+    imgFoto->resize(w - 60, h - 90);
+}
+
+bool TfrmZoom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == panContainer && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        panContainerClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmZoom::imgFotoClick()
+{
+    close();
+}
+
+void TfrmZoom::panContainerClick()
+{
+    close();
+}
+
+}
