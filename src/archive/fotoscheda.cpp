@@ -20,10 +20,21 @@ QtMessageHandler g_previousHandler = nullptr;
 
 void watchDecoder(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.contains(QLatin1String("Premature end of JPEG file")))
+    if (message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
         g_truncated = true;
     else if (g_previousHandler)
         g_previousHandler(type, context, message);
+}
+
+// A JPEG whose last scan never reaches its end-of-image marker was cut short.
+// Inside a scan a 0xFF byte is always escaped, so 0xFF 0xD9 after the last
+// start-of-scan marker can only be the real end.
+bool jpegCutShort(const QByteArray &bytes)
+{
+    if (!bytes.startsWith("\xFF\xD8"))
+        return false;
+    const qsizetype scan = bytes.lastIndexOf("\xFF\xDA");
+    return scan < 0 || bytes.indexOf("\xFF\xD9", scan) < 0;
 }
 
 }
@@ -40,9 +51,17 @@ QString percorsoFoto(const TDescrittoreCategoria &categoria, const QString &etic
 
 QImage leggiImmagine(const QString &path)
 {
-    if (!fileExists(path))
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(path);
+    } catch (const std::exception &) {
         return QImage();
-    QImageReader reader(path);
+    }
+    if (jpegCutShort(bytes))
+        return QImage();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
 

@@ -96,8 +96,9 @@ void Picture::mouseReleaseEvent(QMouseEvent *event)
 
 void Picture::mouseMoveEvent(QMouseEvent *event)
 {
+    // Taken here, so the move does not also reach the background behind.
     emit mouseMoved();
-    QWidget::mouseMoveEvent(event);
+    event->accept();
 }
 
 }

@@ -1,0 +1,813 @@
+#include "archive/archiviocategoria.h"
+#include "archive/fotoscheda.h"
+#include "archive/frmarchivio.h"
+#include "archive/frmzoom.h"
+#include "platform/picture.h"
+#include "shell/help/frmguida.h"
+#include "shell/help/helptexts.h"
+#include "testsupport/failingfiles.h"
+#include "testsupport/scripteddialogs.h"
+#include "testsupport/testfolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace calvetra;
+
+namespace {
+
+const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
+const QString kCardFile = QStringLiteral("Archivio_Monete_Cent_01.pro");
+
+QByteArray fieldBytes(const QByteArray &record, const char *name)
+{
+    for (const CampoScheda &f : campiScheda()) {
+        if (qstrcmp(f.nome, name) == 0)
+            return record.mid(f.offset + 1, std::min<int>(static_cast<unsigned char>(record[f.offset]), f.larghezza));
+    }
+    return "<no such field>";
+}
+
+TSchedaMoneta card(const QString &descrizione, const QString &mancolista = mancolistaNo())
+{
+    TSchedaMoneta s;
+    s.Descrizione = descrizione;
+    s.Codice = QStringLiteral("C-") + descrizione;
+    s.Nazione = QStringLiteral("Italia");
+    s.Anno = QStringLiteral("2002");
+    s.Mancolista = mancolista;
+    return s;
+}
+
+QByteArray cards(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += card(QStringLiteral("Moneta %1").arg(i)).codifica();
+    return bytes;
+}
+
+QImage solid(QColor color, QSize size = QSize(40, 30))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    widget->setFocus();
+    for (QChar c : text)
+        QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+bool sameColour(const QImage &image, QColor color)
+{
+    return !image.isNull() && QColor(image.pixel(image.width() / 2, image.height() / 2)) == color;
+}
+
+// One 1-cent card editor over its own program folder and scripted dialogs.
+struct Editor {
+    test::TestFolder folder;
+    test::ScriptedDialogs dialogs;
+    TfrmArchivio window{TCategoria::Cent_01};
+
+    Editor()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+
+    void click(const char *command) { QTest::mouseClick(window.comando(QString::fromLatin1(command)), Qt::LeftButton); }
+
+    void fillRequired(const QString &descrizione = QStringLiteral("Moneta"))
+    {
+        window.txtDescrizione->setText(descrizione);
+        window.txtCodice->setText(QStringLiteral("IT-01"));
+        window.txtNazione->setText(QStringLiteral("Italia"));
+        window.txtAnno->setText(QStringLiteral("2002"));
+    }
+
+    QByteArray cardFile() const { return folder.read(kCardFile); }
+    QString photoPath(int n) const { return folder.file(QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(n)); }
+    bool showsPlaceholder() const { return window.foto() == window.imgBianco->image(); }
+    QString report() const { return dialogs.report(); }
+};
+
+}
+
+class TestCardEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+
+    void window_captionFieldsAndLimits();
+    void window_showingEmptiesTheCard();
+    void window_closingTellsTheMenuAndHides();
+    void window_hintsInTheStatusLine();
+    void window_enterCyclesThroughTheFields();
+    void window_comboKeepsTypedTextAndMarksNoItem();
+    void window_cardHelp();
+
+    void save_requiredFieldsInOrder_data();
+    void save_requiredFieldsInOrder();
+    void save_appendsThenOverwrites();
+    void save_overwriteTouchesOnlyItsRecord();
+    void save_cardFileThatCannotBeOpened();
+    void save_labelPastTheEndGrowsTheFile();
+    void save_photoThatCannotBeStoredStaysOnScreen();
+    void save_failedPhotoWriteKeepsThePreviousPhoto();
+    void save_thenEnterEmptiesOnlyTheScreen();
+
+    void duplicate_onANewCardOnlyWarns();
+    void duplicate_makesANewCardWithTheSameData();
+    void new_emptiesWithoutAsking();
+
+    void navigate_overThreeCards_data();
+    void navigate_overThreeCards();
+    void navigate_emptyOrMissingFile_data();
+    void navigate_emptyOrMissingFile();
+    void navigate_strayBytesAreNeverShown();
+    void navigate_cardFileThatCannotBeOpened();
+    void navigate_copiesTheCardAndItsPhoto();
+    void navigate_unknownFlagKeepsTheCheckBox();
+
+    void photo_loadFromFile();
+    void photo_loadOfABrokenFileChangesNothing_data();
+    void photo_loadOfABrokenFileChangesNothing();
+    void photo_saveToFile();
+    void photo_failedExportKeepsThePicture();
+    void photo_clearAndZoom();
+};
+
+void TestCardEditor::init()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestCardEditor::window_captionFieldsAndLimits()
+{
+    Editor e;
+    QCOMPARE(e.window.objectName(), QStringLiteral("frmArchivio_Cent_01"));
+    QCOMPARE(e.window.windowTitle(), QStringLiteral(" Calvetra - Catalogo monete da 1 centesimo"));
+    QCOMPARE(TfrmArchivio::istanza(TCategoria::Cent_01), &e.window);
+    const int widths[] = {120, 30, 50, 20, 50, 50, 50, 50, 50, 50, 120, 50, 50, 50, 50, 50, 120, 120, 120, 50, 50,
+                          30, 30, 30, 250};
+    for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i) {
+        QWidget *field = e.window.campo(i);
+        QCOMPARE(field->objectName(), QStringLiteral("txt") + QLatin1String(campiScheda()[std::size_t(i)].nome));
+        QLineEdit *edit = qobject_cast<QComboBox *>(field) ? static_cast<QComboBox *>(field)->lineEdit()
+                                                           : static_cast<QLineEdit *>(field);
+        QCOMPARE(edit->maxLength(), widths[i]);
+    }
+    typeText(e.window.txtAnno, QString(25, u'9'));
+    QCOMPARE(e.window.txtAnno->text(), QString(20, u'9'));
+    QCOMPARE(e.window.txtRarita->count(), 7);
+    QCOMPARE(e.window.txtMateriale->itemText(11), QStringLiteral("Zinco"));
+    QCOMPARE(e.window.chkMancolista->text(), QStringLiteral("Includi in Mancolista"));
+    QCOMPARE(e.window.panInfo->text(), QStringLiteral("Pronto per archiviare una nuova scheda..."));
+    QVERIFY(!e.window.lblFile01->isVisible());
+    QVERIFY(!e.window.imgBianco->isVisible());
+    QCOMPARE(e.window.imgBianco->image().size(), QSize(308, 308));
+
+    TfrmArchivio altri(TCategoria::Altri_Valori);
+    QCOMPARE(altri.windowTitle(), QStringLiteral(" Calvetra - Catalogo monete altri valori"));
+    QCOMPARE(TfrmArchivio::suggerimento(QStringLiteral("cmdMancolista"), altri.categoria()),
+             QStringLiteral("Visualizza la mancolista delle monete di altri valori."));
+    QVERIFY(altri.imgBianco->image() != e.window.imgBianco->image());
+}
+
+void TestCardEditor::window_showingEmptiesTheCard()
+{
+    Editor e;
+    e.window.MostraScheda(card(QStringLiteral("Vecchia"), mancolistaSi()), 7);
+    e.window.lblFile01->setText(QStringLiteral("allegato.pdf"));
+    e.window.impostaFoto(solid(Qt::red));
+    e.window.hide();
+    e.window.show();
+    for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i)
+        QCOMPARE(e.window.testoCampo(i), QString());
+    QVERIFY(!e.window.chkMancolista->isChecked());
+    QCOMPARE(e.window.lblFile01->text(), QString());
+    QCOMPARE(e.window.lblPosizione->text(), QString());
+    QVERIFY(e.showsPlaceholder());
+    QCOMPARE(e.window.focusWidget(), e.window.txtDescrizione);
+}
+
+void TestCardEditor::window_closingTellsTheMenuAndHides()
+{
+    Editor e;
+    QSignalSpy closed(&e.window, &TfrmArchivio::chiusa);
+    e.window.txtNote->setText(QStringLiteral("non salvata"));
+    e.click("cmdEsci");
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!e.window.isVisible());
+    e.window.show();
+    e.window.close(); // the window's own close box does the same
+    QCOMPARE(closed.count(), 2);
+    QVERIFY(e.dialogs.done());
+}
+
+void TestCardEditor::window_hintsInTheStatusLine()
+{
+    Editor e;
+    QTest::mouseMove(e.window.comando(QStringLiteral("cmdSalva")));
+    QCOMPARE(e.window.panInfo->text(), QStringLiteral("Salva la scheda in archivio."));
+    QTest::mouseMove(e.window.txtNote);
+    QCOMPARE(e.window.panInfo->text(), QStringLiteral("Salva la scheda in archivio."));
+    QTest::mouseMove(e.window.chkMancolista);
+    QCOMPARE(e.window.panInfo->text(),
+             QStringLiteral("Spunta questa casella per includere la moneta corrente nella mancolista."));
+    QTest::mouseMove(e.window.imgFoto);
+    QCOMPARE(e.window.panInfo->text(), QString());
+    QTest::mouseMove(e.window.comando(QStringLiteral("cmdMancolista")));
+    QCOMPARE(e.window.panInfo->text(), QStringLiteral("Visualizza la mancolista delle monete da 1 centesimo."));
+}
+
+void TestCardEditor::window_enterCyclesThroughTheFields()
+{
+    Editor e;
+    QTest::keyClick(e.window.txtNote, Qt::Key_Return);
+    QCOMPARE(e.window.focusWidget(), e.window.txtDescrizione);
+    QTest::keyClick(e.window.txtCodice, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(e.window.focusWidget(), e.window.txtNazione);
+    QTest::keyClick(e.window.txtQuotazione, Qt::Key_Enter, Qt::ControlModifier);
+    QCOMPARE(e.window.focusWidget(), e.window.txtRaffigurazione);
+    // Through a combo edit and out of it.
+    e.window.txtTiratura->setFocus();
+    QTest::keyClick(e.window.txtTiratura, Qt::Key_Return);
+    QCOMPARE(e.window.focusWidget(), e.window.txtTipologia);
+    QTest::keyClick(e.window.focusWidget(), Qt::Key_Return);
+    QCOMPARE(e.window.focusWidget(), e.window.txtMateriale);
+    for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i)
+        QCOMPARE(e.window.testoCampo(i), QString());
+}
+
+void TestCardEditor::window_comboKeepsTypedTextAndMarksNoItem()
+{
+    Editor e;
+    QComboBox *combo = e.window.txtCondizioni;
+    combo->setCurrentIndex(3);
+    QCOMPARE(combo->currentText(), QStringLiteral("Bellissimo (BB)"));
+    e.window.txtNote->setFocus();
+    combo->setFocus();
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->currentText(), QStringLiteral("Bellissimo (BB)"));
+
+    e.window.txtMateriale->setFocus();
+    typeText(e.window.txtMateriale, QStringLiteral("Bimetallica"));
+    QTest::keyClick(e.window.focusWidget(), Qt::Key_Return);
+    e.window.txtMateriale->setFocus();
+    QCOMPARE(e.window.txtMateriale->currentText(), QStringLiteral("Bimetallica"));
+    QCOMPARE(e.window.txtMateriale->count(), 12);
+    QCOMPARE(e.window.RaccogliScheda().Materiale, QStringLiteral("Bimetallica"));
+}
+
+void TestCardEditor::window_cardHelp()
+{
+    Editor e;
+    QString title, text;
+    QTimer::singleShot(0, [&] {
+        auto *help = qobject_cast<TfrmGuida *>(QApplication::activeModalWidget());
+        QVERIFY(help);
+        title = help->lblTitolo->text();
+        text = help->txtGuida->toPlainText();
+        help->close();
+    });
+    e.click("cmdGuida");
+    QCOMPARE(title, QStringLiteral("App Catalogo monete."));
+    QCOMPARE(text.split(QStringLiteral("\n\n")), cardHelpParagraphs());
+}
+
+void TestCardEditor::save_requiredFieldsInOrder_data()
+{
+    QTest::addColumn<int>("empty"); // index of the first empty required field
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("description") << 0
+                                 << "Attenzione: per salvare la scheda è necessario indicare la descrizione della moneta.";
+    QTest::newRow("code") << 1 << "Attenzione: per salvare la scheda è necessario indicare il codice della moneta.";
+    QTest::newRow("country") << 2 << "Attenzione: per salvare la scheda è necessario indicare la nazione della moneta.";
+    QTest::newRow("year") << 3
+                          << "Attenzione: per salvare la scheda è necessario indicare l'anno di conio della moneta.";
+}
+
+void TestCardEditor::save_requiredFieldsInOrder()
+{
+    QFETCH(int, empty);
+    QFETCH(QString, warning);
+    Editor e;
+    e.fillRequired();
+    // Blanks alone count as empty; the fields after it are empty too and still only one warning comes.
+    e.window.impostaTestoCampo(empty, QStringLiteral("   "));
+    for (int i = empty + 1; i < 4; ++i)
+        e.window.impostaTestoCampo(i, QString());
+    e.dialogs.expectMessageDlg(ModalResult::Ok, warning);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Warning);
+    QCOMPARE(e.window.focusWidget(), e.window.campo(empty));
+    QVERIFY(!QFileInfo::exists(e.folder.file(kCardFile)));
+}
+
+void TestCardEditor::save_appendsThenOverwrites()
+{
+    Editor e;
+    e.fillRequired();
+    typeText(e.window.txtDescrizione, QStringLiteral(" à€"));
+    e.window.txtNote->setText(QStringLiteral("  graffio sul dritto  "));
+    e.window.txtRarita->setEditText(QStringLiteral("Moneta rara (R)"));
+    e.window.chkMancolista->setChecked(true);
+    e.window.lblDesc03->setText(QString(300, u'd'));
+    e.window.impostaFoto(solid(Qt::blue, QSize(64, 48)));
+
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Information);
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("1"));
+    QByteArray bytes = e.cardFile();
+    QCOMPARE(bytes.size(), 3224);
+    QCOMPARE(fieldBytes(bytes, "Descrizione"), QByteArray("Moneta \xE0\x80"));
+    QCOMPARE(fieldBytes(bytes, "Note"), QByteArray("graffio sul dritto"));
+    QCOMPARE(fieldBytes(bytes, "Rarita"), QByteArray("Moneta rara (R)"));
+    QCOMPARE(fieldBytes(bytes, "Mancolista"), QByteArray("\x53\xEC"));
+    QCOMPARE(fieldBytes(bytes, "Desc03"), QByteArray(250, 'd'));
+    QCOMPARE(e.window.txtNote->text(), QStringLiteral("  graffio sul dritto  "));
+    QCOMPARE(e.window.lblDesc03->text().size(), 300);
+    const QImage stored = leggiImmagine(e.photoPath(1));
+    QCOMPARE(stored.size(), QSize(64, 48));
+
+    // Saving again rewrites card 1 in place.
+    e.window.txtNazione->setText(QStringLiteral("San Marino"));
+    e.window.chkMancolista->setChecked(false);
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    bytes = e.cardFile();
+    QCOMPARE(bytes.size(), 3224);
+    QCOMPARE(fieldBytes(bytes, "Nazione"), QByteArray("San Marino"));
+    QCOMPARE(fieldBytes(bytes, "Mancolista"), QByteArray("No"));
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("1"));
+
+    // A new card goes after it, with the placeholder as its photo.
+    e.click("cmdNuovo");
+    e.fillRequired(QStringLiteral("Seconda"));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(e.cardFile().size(), 2 * 3224);
+    QCOMPARE(leggiImmagine(e.photoPath(2)).size(), QSize(308, 308));
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+}
+
+void TestCardEditor::save_overwriteTouchesOnlyItsRecord()
+{
+    Editor e;
+    e.folder.write(kCardFile, cards(3));
+    e.window.MostraScheda(card(QStringLiteral("Moneta 2")), 2);
+    e.window.txtZecca->setText(QStringLiteral("Roma"));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    const QByteArray after = e.cardFile();
+    QCOMPARE(after.left(3224), cards(3).left(3224));
+    QCOMPARE(after.mid(6448), cards(3).mid(6448));
+    QCOMPARE(fieldBytes(after.mid(3224, 3224), "Zecca"), QByteArray("Roma"));
+}
+
+void TestCardEditor::save_cardFileThatCannotBeOpened()
+{
+    Editor e;
+    QVERIFY(QDir().mkdir(e.folder.file(kCardFile)));
+    e.fillRequired();
+    e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
+    QCOMPARE(e.window.lblPosizione->text(), QString());
+    QVERIFY(QFileInfo(e.folder.file(kCardFile)).isDir());
+    QVERIFY(!QFileInfo::exists(e.photoPath(1)));
+    QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta"));
+    QCOMPARE(e.window.focusWidget(), e.window.btnFocus);
+}
+
+void TestCardEditor::save_labelPastTheEndGrowsTheFile()
+{
+    Editor e;
+    e.folder.write(kCardFile, cards(1));
+    e.fillRequired(QStringLiteral("Quarta"));
+    e.window.lblPosizione->setText(QStringLiteral("4"));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    const QByteArray bytes = e.cardFile();
+    QCOMPARE(bytes.size(), 4 * 3224);
+    QCOMPARE(bytes.mid(3224, 2 * 3224), QByteArray(2 * 3224, '\0'));
+    QCOMPARE(fieldBytes(bytes.mid(3 * 3224), "Descrizione"), QByteArray("Quarta"));
+}
+
+void TestCardEditor::save_photoThatCannotBeStoredStaysOnScreen()
+{
+    Editor e;
+    // A file where the photo folder should be.
+    e.folder.write(QStringLiteral("Foto_Monete"), "not a folder");
+    e.fillRequired();
+    e.window.impostaFoto(solid(Qt::green));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.dialogs.expectMessageDlg(ModalResult::Ok);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    const test::DialogCall warning = e.dialogs.calls().at(1);
+    QCOMPARE(warning.type, MsgDlgType::Warning);
+    QVERIFY(warning.text.startsWith(QStringLiteral("Attenzione:")));
+    QVERIFY(warning.text.contains(QStringLiteral("foto")));
+    QCOMPARE(e.cardFile().size(), 3224);
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("1"));
+    QVERIFY(sameColour(e.window.foto(), Qt::green));
+}
+
+void TestCardEditor::save_failedPhotoWriteKeepsThePreviousPhoto()
+{
+    Editor e;
+    e.fillRequired();
+    e.window.impostaFoto(solid(Qt::yellow, QSize(200, 200)));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    const QByteArray before = e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg"));
+    QVERIFY(!before.isEmpty());
+
+    // Room for the record, not for a new photo.
+    QImage noisy(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
+    e.window.impostaFoto(noisy);
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+    e.dialogs.expectMessageDlg(ModalResult::Ok);
+    {
+        const test::FileSizeLimit limit(3224 + before.size() + 1000);
+        e.click("cmdSalva");
+    }
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), before);
+    QCOMPARE(QDir(e.folder.file(QStringLiteral("Foto_Monete"))).entryList(QDir::Files).size(), 1);
+    QCOMPARE(e.window.foto(), noisy);
+}
+
+void TestCardEditor::save_thenEnterEmptiesOnlyTheScreen()
+{
+    Editor e;
+    e.fillRequired(QStringLiteral("Da tenere"));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    QCOMPARE(e.window.focusWidget(), e.window.btnFocus);
+    QTest::keyClick(e.window.btnFocus, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Da tenere"));
+    QTest::keyClick(e.window.btnFocus, Qt::Key_Space);
+    QCOMPARE(e.window.txtDescrizione->text(), QString());
+    QCOMPARE(fieldBytes(e.cardFile(), "Descrizione"), QByteArray("Da tenere"));
+    // Tab from there goes on into the card, never back to the hidden button.
+    QCOMPARE(e.window.btnFocus->focusPolicy(), Qt::NoFocus);
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+}
+
+void TestCardEditor::duplicate_onANewCardOnlyWarns()
+{
+    Editor e;
+    e.fillRequired();
+    e.dialogs.expectMessageDlg(
+        ModalResult::Ok,
+        QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
+                       "inserita in archivio."));
+    e.click("cmdDuplica");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta"));
+}
+
+void TestCardEditor::duplicate_makesANewCardWithTheSameData()
+{
+    Editor e;
+    e.folder.write(kCardFile, cards(5));
+    TSchedaMoneta five = card(QStringLiteral("Moneta 5"), mancolistaSi());
+    five.File01 = QStringLiteral("bordo.jpg");
+    five.Desc01 = QStringLiteral("Il bordo");
+    e.window.MostraScheda(five, 5);
+    e.window.impostaFoto(solid(Qt::red));
+    e.dialogs.expectMessageDlg(ModalResult::Ok,
+                               QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                                              "Al termine premere Salva per inserire la scheda in archivio."));
+    e.click("cmdDuplica");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta 5"));
+    QVERIFY(e.window.chkMancolista->isChecked());
+    QCOMPARE(e.window.lblFile01->text(), QString());
+    QCOMPARE(e.window.lblDesc01->text(), QString());
+    QCOMPARE(e.window.lblPosizione->text(), QString());
+    QVERIFY(e.showsPlaceholder());
+    QCOMPARE(e.window.focusWidget(), e.window.txtDescrizione);
+
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("6"));
+    const QByteArray bytes = e.cardFile();
+    QCOMPARE(bytes.left(5 * 3224), cards(5));
+    QCOMPARE(fieldBytes(bytes.mid(5 * 3224), "File01"), QByteArray());
+    QCOMPARE(fieldBytes(bytes.mid(5 * 3224), "Mancolista"), QByteArray("\x53\xEC"));
+}
+
+void TestCardEditor::new_emptiesWithoutAsking()
+{
+    Editor e;
+    e.window.MostraScheda(card(QStringLiteral("Moneta 3")), 3);
+    e.window.txtNote->setText(QStringLiteral("modifica non salvata"));
+    e.click("cmdNuovo");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.window.txtNote->text(), QString());
+    QCOMPARE(e.window.lblPosizione->text(), QString());
+    QCOMPARE(e.window.focusWidget(), e.window.txtDescrizione);
+}
+
+void TestCardEditor::navigate_overThreeCards_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected"); // the label afterwards
+    QTest::addColumn<bool>("accessError");
+    QTest::newRow("first from new") << "" << "cmdPrimo" << "1" << false;
+    QTest::newRow("last from new") << "" << "cmdUltimo" << "3" << false;
+    QTest::newRow("next from new") << "" << "cmdAvanti" << "1" << false;
+    QTest::newRow("previous from new") << "" << "cmdIndietro" << "1" << false;
+    QTest::newRow("next from 1") << "1" << "cmdAvanti" << "2" << false;
+    QTest::newRow("next at the last") << "3" << "cmdAvanti" << "3" << false;
+    QTest::newRow("next beyond the end") << "9" << "cmdAvanti" << "9" << false;
+    QTest::newRow("previous from 2") << "2" << "cmdIndietro" << "1" << false;
+    QTest::newRow("previous at 1") << "1" << "cmdIndietro" << "1" << false;
+    QTest::newRow("previous from count + 1") << "4" << "cmdIndietro" << "3" << false;
+    QTest::newRow("previous from count + 2") << "5" << "cmdIndietro" << "5" << true;
+    QTest::newRow("next from 0") << "0" << "cmdAvanti" << "1" << false;
+    QTest::newRow("previous from 0") << "0" << "cmdIndietro" << "0" << true;
+    QTest::newRow("next from negative") << "-2" << "cmdAvanti" << "-2" << true;
+    QTest::newRow("next from text") << "abc" << "cmdAvanti" << "abc" << true;
+    QTest::newRow("previous from text") << "abc" << "cmdIndietro" << "abc" << true;
+    QTest::newRow("first ignores text") << "abc" << "cmdPrimo" << "1" << false;
+    QTest::newRow("last from 1") << "1" << "cmdUltimo" << "3" << false;
+}
+
+void TestCardEditor::navigate_overThreeCards()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    QFETCH(bool, accessError);
+    Editor e;
+    e.folder.write(kCardFile, cards(3));
+    e.window.lblPosizione->setText(label);
+    e.window.txtNote->setText(QStringLiteral("sullo schermo"));
+    if (accessError)
+        e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+    e.click(command.toLatin1().constData());
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.window.lblPosizione->text(), expected);
+    if (expected != label) {
+        QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta ") + expected);
+        QCOMPARE(e.window.txtNote->text(), QString());
+    } else {
+        QCOMPARE(e.window.txtNote->text(), QStringLiteral("sullo schermo"));
+    }
+    QCOMPARE(e.cardFile(), cards(3));
+}
+
+void TestCardEditor::navigate_emptyOrMissingFile_data()
+{
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("emptyMessage");
+    QTest::newRow("missing: first") << false << "" << "cmdPrimo" << "" << true;
+    QTest::newRow("missing: previous at 1") << false << "1" << "cmdIndietro" << "1" << false;
+    QTest::newRow("short file: next empties the label") << true << "2" << "cmdAvanti" << "" << true;
+    QTest::newRow("short file: next from new") << true << "" << "cmdAvanti" << "" << true;
+    QTest::newRow("short file: last keeps the label") << true << "2" << "cmdUltimo" << "2" << true;
+    QTest::newRow("short file: previous keeps the label") << true << "5" << "cmdIndietro" << "5" << true;
+    QTest::newRow("short file: previous from text") << true << "abc" << "cmdIndietro" << "abc" << true;
+}
+
+void TestCardEditor::navigate_emptyOrMissingFile()
+{
+    QFETCH(bool, fileExists);
+    QFETCH(QString, label);
+    QFETCH(QString, command);
+    QFETCH(QString, expected);
+    QFETCH(bool, emptyMessage);
+    Editor e;
+    if (fileExists)
+        e.folder.write(kCardFile, QByteArray(100, 'x')); // shorter than one record
+    e.window.lblPosizione->setText(label);
+    if (emptyMessage)
+        e.dialogs.expectMessageDlg(ModalResult::Ok, kEmpty);
+    e.click(command.toLatin1().constData());
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    if (emptyMessage)
+        QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Information);
+    QCOMPARE(e.window.lblPosizione->text(), expected);
+    QVERIFY(QFileInfo::exists(e.folder.file(kCardFile)));
+}
+
+void TestCardEditor::navigate_strayBytesAreNeverShown()
+{
+    Editor e;
+    e.folder.write(kCardFile, cards(2) + QByteArray(100, '\x41'));
+    e.click("cmdUltimo");
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
+    e.click("cmdAvanti");
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta 2"));
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+}
+
+void TestCardEditor::navigate_cardFileThatCannotBeOpened()
+{
+    Editor e;
+    QVERIFY(QDir().mkdir(e.folder.file(kCardFile)));
+    e.window.MostraScheda(card(QStringLiteral("A schermo")), 2);
+    for (const char *command : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"}) {
+        e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+        e.click(command);
+        QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+        QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
+        QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("A schermo"));
+    }
+    QVERIFY(QFileInfo(e.folder.file(kCardFile)).isDir());
+}
+
+void TestCardEditor::navigate_copiesTheCardAndItsPhoto()
+{
+    Editor e;
+    TSchedaMoneta first = card(QStringLiteral("  Prima  "), mancolistaSi());
+    first.Contorno = QStringLiteral("Bordo fuori lista");
+    first.File02 = QStringLiteral(" nota.pdf ");
+    e.folder.write(kCardFile, first.codifica() + card(QStringLiteral("Seconda")).codifica());
+    QVERIFY(QDir().mkdir(e.folder.file(QStringLiteral("Foto_Monete"))));
+    QVERIFY(solid(Qt::magenta, QSize(90, 60)).save(e.photoPath(1)));
+
+    e.click("cmdPrimo");
+    QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Prima"));
+    QCOMPARE(e.window.txtContorno->currentText(), QStringLiteral("Bordo fuori lista"));
+    QCOMPARE(e.window.lblFile02->text(), QStringLiteral("nota.pdf"));
+    QVERIFY(e.window.chkMancolista->isChecked());
+    QCOMPARE(e.window.foto().size(), QSize(90, 60));
+
+    // Card 2 has no photo file: the placeholder, with no message.
+    e.click("cmdAvanti");
+    QVERIFY(!e.window.chkMancolista->isChecked());
+    QVERIFY(e.showsPlaceholder());
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+}
+
+void TestCardEditor::navigate_unknownFlagKeepsTheCheckBox()
+{
+    Editor e;
+    e.folder.write(kCardFile, card(QStringLiteral("Uno"), mancolistaSi()).codifica()
+                                  + card(QStringLiteral("Due"), QString()).codifica()
+                                  + card(QStringLiteral("Tre"), QStringLiteral("sì")).codifica());
+    e.click("cmdPrimo");
+    QVERIFY(e.window.chkMancolista->isChecked());
+    e.click("cmdAvanti");
+    QVERIFY(e.window.chkMancolista->isChecked());
+    e.window.chkMancolista->setChecked(false);
+    e.click("cmdAvanti");
+    QVERIFY(!e.window.chkMancolista->isChecked());
+}
+
+void TestCardEditor::photo_loadFromFile()
+{
+    Editor e;
+    const QString bmp = e.folder.file(QStringLiteral("moneta.bmp"));
+    QVERIFY(solid(Qt::cyan, QSize(120, 80)).save(bmp));
+
+    e.dialogs.expectOpenFile(QString()); // cancelled
+    e.click("btnCaricaFoto");
+    QVERIFY(e.showsPlaceholder());
+    const FileDialogRequest asked = e.dialogs.lastFileDialog();
+    QCOMPARE(asked.title, QStringLiteral("Selezionare un file di immagine in formato Jpeg o Bitmap."));
+    QCOMPARE(asked.filter, QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp"));
+
+    e.dialogs.expectOpenFile(bmp);
+    e.click("btnCaricaFoto");
+    QVERIFY(sameColour(e.window.foto(), Qt::cyan));
+    QVERIFY(!QFileInfo::exists(e.photoPath(1)));
+    e.dialogs.expectOpenFile(QString());
+    e.click("btnCaricaFoto");
+    QCOMPARE(e.dialogs.lastFileDialog().fileName, bmp);
+
+    // Stored as JPEG under the card's number once the card is saved.
+    e.fillRequired();
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(QImageReader(e.photoPath(1)).format(), QByteArray("jpeg"));
+    QCOMPARE(QImageReader(e.photoPath(1)).size(), QSize(120, 80));
+}
+
+void TestCardEditor::photo_loadOfABrokenFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImage noisy(300, 300, QImage::Format_RGB32);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x)
+                noisy.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y % 256));
+        noisy.save(&buffer, "JPG");
+    }
+    QTest::newRow("truncated JPEG") << jpeg.left(jpeg.size() / 2);
+    QTest::newRow("text file") << QByteArray("this is not a picture");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestCardEditor::photo_loadOfABrokenFileChangesNothing()
+{
+    QFETCH(QByteArray, content);
+    Editor e;
+    e.window.impostaFoto(solid(Qt::red));
+    e.folder.write(QStringLiteral("rotta.jpg"), content);
+    e.dialogs.expectOpenFile(e.folder.file(QStringLiteral("rotta.jpg")));
+    e.click("btnCaricaFoto");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QVERIFY(sameColour(e.window.foto(), Qt::red));
+    QCOMPARE(e.window.foto().size(), QSize(40, 30));
+}
+
+void TestCardEditor::photo_saveToFile()
+{
+    Editor e;
+    e.window.impostaFoto(solid(Qt::darkGreen, QSize(50, 50)));
+    const QString target = e.folder.file(QStringLiteral("esportata.jpg"));
+    e.dialogs.expectSaveFile(target);
+    e.click("btnSalvaFoto");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    const FileDialogRequest asked = e.dialogs.lastFileDialog();
+    QCOMPARE(asked.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
+    QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)|*.jpg"));
+    QCOMPARE(asked.fileName, QStringLiteral("Foto.jpg"));
+    QVERIFY(asked.confirmOverwrite);
+    QCOMPARE(QImageReader(target).format(), QByteArray("jpeg"));
+    QVERIFY(!QFileInfo::exists(e.folder.file(QStringLiteral("Foto_Monete"))));
+}
+
+void TestCardEditor::photo_failedExportKeepsThePicture()
+{
+    Editor e;
+    e.window.impostaFoto(solid(Qt::darkBlue));
+    e.folder.write(QStringLiteral("file"), "x");
+    for (const QString &target : {e.folder.file(QStringLiteral("file/foto.jpg")),
+                                  e.folder.file(QStringLiteral("foto.senzaformato"))}) {
+        e.dialogs.expectSaveFile(target);
+        e.dialogs.expectMessageDlg(ModalResult::Ok,
+                                   QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file indicato."));
+        e.click("btnSalvaFoto");
+        QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+        QVERIFY(sameColour(e.window.foto(), Qt::darkBlue));
+    }
+}
+
+void TestCardEditor::photo_clearAndZoom()
+{
+    Editor e;
+    e.window.impostaFoto(solid(Qt::red, QSize(80, 60)));
+    QImage zoomed;
+    bool closedByClick = false;
+    QTimer::singleShot(0, [&] {
+        auto *zoom = qobject_cast<TfrmZoom *>(QApplication::activeModalWidget());
+        QVERIFY(zoom);
+        QCOMPARE(zoom->windowTitle(), QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
+        zoomed = zoom->imgFoto->image();
+        QTest::mouseClick(zoom->imgFoto, Qt::LeftButton);
+        closedByClick = !zoom->isVisible();
+        if (!closedByClick)
+            zoom->close();
+    });
+    e.click("btnZoomFoto");
+    QCOMPARE(zoomed, solid(Qt::red, QSize(80, 60)));
+    QVERIFY(closedByClick);
+    QVERIFY(e.window.findChildren<TfrmZoom *>().isEmpty());
+
+    e.click("btnCancFoto");
+    QVERIFY(e.showsPlaceholder());
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+}
+
+QTEST_MAIN(TestCardEditor)
+#include "tst_cardeditor.moc"
