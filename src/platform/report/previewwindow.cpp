@@ -1,0 +1,113 @@
+#include "platform/report/previewwindow.h"
+
+#include "platform/report/printing.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace calvetra::report {
+
+PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidget *parent)
+    : QDialog(parent), m_report(std::move(report)), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName(QStringLiteral("frmPreview"));
+    setWindowTitle(QStringLiteral("Anteprima - ") + m_report->name);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    // The preview only records the pages; nothing reaches a printer from this one.
+    m_printer->setOutputFormat(QPrinter::PdfFormat);
+    m_printer->setFullPage(true);
+    m_printer->setPageLayout(m_report->pageLayout(0));
+
+    m_commands = new QToolBar(this);
+    m_commands->setObjectName(QStringLiteral("tbCommands"));
+    m_commands->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    QAction *print = m_commands->addAction(QStringLiteral("Stampa"), this, &PreviewWindow::printClick);
+    print->setObjectName(QStringLiteral("pbPrint"));
+
+    auto *zoomMenu = new QMenu(this);
+    for (int percent : {50, 75, 100, 150, 200, 400}) {
+        QAction *level = zoomMenu->addAction(QStringLiteral("%1 %").arg(percent));
+        connect(level, &QAction::triggered, this, [this, percent] { zoomTo(percent / 100.0); });
+    }
+    zoomMenu->addSeparator();
+    connect(zoomMenu->addAction(QStringLiteral("Larghezza pagina")), &QAction::triggered, this,
+            [this] { m_view->setZoomMode(QPrintPreviewWidget::FitToWidth); });
+    connect(zoomMenu->addAction(QStringLiteral("Pagina intera")), &QAction::triggered, this,
+            [this] { m_view->setZoomMode(QPrintPreviewWidget::FitInView); });
+    QAction *zoom = m_commands->addAction(QStringLiteral("Zoom"));
+    zoom->setObjectName(QStringLiteral("pbZoom"));
+    zoom->setMenu(zoomMenu);
+    if (auto *button = qobject_cast<QToolButton *>(m_commands->widgetForAction(zoom)))
+        button->setPopupMode(QToolButton::InstantPopup);
+
+    QAction *fullScreen = m_commands->addAction(QStringLiteral("Schermo intero"), this, &PreviewWindow::fullScreenClick);
+    fullScreen->setObjectName(QStringLiteral("pbFullScreen"));
+    fullScreen->setCheckable(true);
+
+    QAction *close = m_commands->addAction(QStringLiteral("Chiudi"), this, &QDialog::accept);
+    close->setObjectName(QStringLiteral("pbClose"));
+
+    m_view = new QPrintPreviewWidget(m_printer.get(), this);
+    m_view->setObjectName(QStringLiteral("pvPages"));
+    m_view->setViewMode(QPrintPreviewWidget::SinglePageView);
+    connect(m_view, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintPages);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_commands);
+    layout->addWidget(m_view);
+
+    if (QScreen *screen = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
+    m_view->updatePreview();
+    zoomTo(1.0);
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::paintPages(QPrinter *printer)
+{
+    QPainter painter(printer);
+    const double scale = printer->logicalDpiX() / 96.0;
+    for (int page = 0; page < m_report->pageCount(); ++page) {
+        if (page > 0)
+            printer->newPage();
+        painter.save();
+        painter.scale(scale, scale);
+        m_report->paint(painter, page);
+        painter.restore();
+    }
+}
+
+void PreviewWindow::printClick()
+{
+    guardPrinting(this, [this] { printReport(this, *m_report); });
+}
+
+void PreviewWindow::zoomTo(qreal factor)
+{
+    m_view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    m_view->setZoomFactor(factor);
+}
+
+void PreviewWindow::fullScreenClick()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}
+
+}

@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/report/report.h"
+
+#include <QDialog>
+#include <memory>
+
+class QPrintPreviewWidget;
+class QPrinter;
+class QToolBar;
+
+namespace calvetra::report {
+
+// The preview of a prepared report: its pages at 100 %, read-only, with the
+// print, zoom, full-screen and close commands and nothing else. Printing goes
+// through the same print dialog as printing without a preview.
+class PreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidget *parent);
+    ~PreviewWindow() override;
+
+    QPrintPreviewWidget *view() const { return m_view; }
+    QToolBar *commands() const { return m_commands; }
+
+public slots:
+    void printClick();
+    void zoomTo(qreal factor);
+    void fullScreenClick();
+
+private:
+    void paintPages(QPrinter *printer);
+
+    std::shared_ptr<const PreparedReport> m_report;
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintPreviewWidget *m_view = nullptr;
+    QToolBar *m_commands = nullptr;
+};
+
+}
