@@ -68,6 +68,7 @@ public:
 
     bool eventFilter(QObject *, QEvent *event) override
     {
+        // The parent's resize and the child's own both move the child.
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
             centre();
         return false;
@@ -88,6 +89,7 @@ void keepCentred(QWidget *child)
 {
     auto *filter = new CentringFilter(child);
     child->parentWidget()->installEventFilter(filter);
+    child->installEventFilter(filter);
     filter->centre();
 }
 
