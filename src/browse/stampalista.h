@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/report/report.h"
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace calvetra {
+
+// The list report "Riepilogo dati": a title, every line of a list in one
+// Courier New memo that splits over as many A4 landscape pages as it needs,
+// and the date of printing after the last line.
+
+// The height of one printed line, in report units.
+inline constexpr long double AltezzaRiga = 12.822L;
+
+report::Report reportRiepilogoDati();
+
+// Puts the title and the lines into the report and sizes the list memo and
+// its band to the lines. Throws report::ReportError when the design lacks
+// one of the objects.
+void riempiRiepilogoDati(report::Report &riepilogo, const QString &titolo, const QStringList &righe);
+
+// Prints the list through the print dialog. A failure is told to the user
+// as an error; nothing is printed when the dialog is cancelled.
+void stampaLista(QWidget *parent, const QString &titolo, const QStringList &righe);
+
+}
