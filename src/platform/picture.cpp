@@ -27,6 +27,7 @@ void Picture::setSource(const QString &resourcePath)
 void Picture::setImage(const QImage &image)
 {
     m_image = image.copy();
+    m_fitted = QImage();
     m_source.clear();
     if (m_renderer)
         m_renderer->load(QByteArray());
@@ -61,10 +62,13 @@ void Picture::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_image.isNull()) {
-        QSizeF fitted = QSizeF(m_image.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        QRectF target(QPointF(0, 0), fitted);
-        target.moveCenter(QRectF(rect()).center());
-        painter.drawImage(target, m_image);
+        // A camera photo has millions of pixels: scale it once per size, not at every paint.
+        const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+        if (m_fitted.size() != fitted)
+            m_fitted = m_image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QRect target(QPoint(0, 0), fitted);
+        target.moveCenter(rect().center());
+        painter.drawImage(target, m_fitted);
     } else if (m_renderer && m_renderer->isValid()) {
         m_renderer->render(&painter, QRectF(rect()));
     }

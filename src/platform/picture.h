@@ -44,6 +44,7 @@ private:
     QString m_source;
     QSvgRenderer *m_renderer = nullptr;
     QImage m_image;
+    QImage m_fitted; // m_image scaled to the control, made once per size
     bool m_clickable = false;
     bool m_down = false;
 };
