@@ -85,6 +85,13 @@ void writePdf(const PreparedReport &report, const QString &path)
         writer.setCreator(QStringLiteral("Calvetra"));
         paintPages(report, writer);
     }
+    // The last buffered bytes are written by the flush, whose failure commit()
+    // would not notice: it would put a cut-short file in place.
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        fail(QStringLiteral("%1 cannot be written: %2").arg(path, reason));
+    }
     if (!file.commit())
         fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
 }
