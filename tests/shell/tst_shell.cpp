@@ -3,6 +3,7 @@
 #include "platform/gradientbox.h"
 #include "platform/linktext.h"
 #include "platform/picture.h"
+#include "archive/frmarchivio.h"
 #include "shell/crypt.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
@@ -126,6 +127,7 @@ private slots:
     void menu_helpShowsTheProgramHelp();
     void menu_programHelpHoldsTheCardHelp();
     void menu_cataloguePicturesOpenTheirEditor();
+    void menu_cardEditorsAreWiredInBothDirections();
     void menu_exitAndCloseTerminate();
     void menu_siteAndLinksOpenTheirAddresses();
     void help_linkOpensTheQuotedManualAndChangesColour();
@@ -553,6 +555,27 @@ void TestShell::menu_cataloguePicturesOpenTheirEditor()
         QVERIFY(editor.isVisible());
         QVERIFY(!p.menu()->isVisible());
     }
+}
+
+void TestShell::menu_cardEditorsAreWiredInBothDirections()
+{
+    Program p;
+    for (TCategoria c : kCategorie) {
+        TfrmArchivio *editor = p.windows.frmArchivio(c);
+        QVERIFY(editor);
+        QCOMPARE(TfrmArchivio::istanza(c), editor);
+        QVERIFY(!editor->isVisible());
+    }
+    p.menu()->show();
+    QTest::mouseClick(p.menu()->picture("appRarita"), Qt::LeftButton);
+    TfrmArchivio *rare = p.windows.frmArchivio(TCategoria::Monete_Rare);
+    QVERIFY(rare->isVisible());
+    QVERIFY(!p.menu()->isVisible());
+    QCOMPARE(rare->windowTitle(), QStringLiteral(" Calvetra - Catalogo monete rare"));
+    rare->close();
+    QVERIFY(!rare->isVisible());
+    QVERIFY(p.menu()->isVisible());
+    QCOMPARE(p.exits, 0);
 }
 
 void TestShell::menu_exitAndCloseTerminate()
