@@ -26,7 +26,9 @@ void Picture::setSource(const QString &resourcePath)
 
 void Picture::setImage(const QImage &image)
 {
-    m_image = image.copy();
+    // QImage shares pixels until one side writes, so this is a copy in effect
+    // without the cost of duplicating a camera photo's hundred megabytes.
+    m_image = image;
     m_fitted = QImage();
     m_source.clear();
     if (m_renderer)
@@ -37,7 +39,7 @@ void Picture::setImage(const QImage &image)
 QImage Picture::image() const
 {
     if (!m_image.isNull())
-        return m_image.copy();
+        return m_image;
     QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::transparent);
     if (m_renderer && m_renderer->isValid()) {

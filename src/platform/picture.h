@@ -19,7 +19,7 @@ public:
     void setSource(const QString &resourcePath);
     QString source() const { return m_source; }
 
-    // A photo; a picture always receives a copy.
+    // A photo; the control keeps its own copy (shared until either side changes it).
     void setImage(const QImage &image);
     // What the control shows, as an image of the control's size when it shows a drawing.
     QImage image() const;
