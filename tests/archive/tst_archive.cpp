@@ -3,6 +3,7 @@
 #include "archive/schedamoneta.h"
 #include "platform/errors.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/records.h"
 #include "testsupport/testfolder.h"
 
 #include <QSvgRenderer>
@@ -12,16 +13,7 @@ using namespace calvetra;
 
 namespace {
 
-QByteArray fieldBytes(const QByteArray &record, const char *name)
-{
-    for (const CampoScheda &f : campiScheda()) {
-        if (qstrcmp(f.nome, name) == 0) {
-            const int n = static_cast<unsigned char>(record[f.offset]);
-            return record.mid(f.offset + 1, std::min(n, f.larghezza));
-        }
-    }
-    return QByteArray("<no such field>");
-}
+using test::fieldBytes;
 
 TSchedaMoneta cardWith(const QString &descrizione)
 {

@@ -6,6 +6,7 @@
 #include "shell/help/frmguida.h"
 #include "shell/help/helptexts.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/records.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
@@ -28,14 +29,7 @@ const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corr
 const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kCardFile = QStringLiteral("Archivio_Monete_Cent_01.pro");
 
-QByteArray fieldBytes(const QByteArray &record, const char *name)
-{
-    for (const CampoScheda &f : campiScheda()) {
-        if (qstrcmp(f.nome, name) == 0)
-            return record.mid(f.offset + 1, std::min<int>(static_cast<unsigned char>(record[f.offset]), f.larghezza));
-    }
-    return "<no such field>";
-}
+using test::fieldBytes;
 
 TSchedaMoneta card(const QString &descrizione, const QString &mancolista = mancolistaNo())
 {
