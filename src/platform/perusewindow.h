@@ -23,4 +23,12 @@ void openPerUse(QWidget *owner)
     openPerUse<Window>(owner, [](Window &) {});
 }
 
+// The same for a window that takes more than its owner to be built.
+template <class Window, class... Args>
+void openPerUseWith(QWidget *owner, Args &&...args)
+{
+    auto window = std::make_unique<Window>(owner, std::forward<Args>(args)...);
+    window->exec();
+}
+
 }
