@@ -15,7 +15,7 @@ TfrmSplash::TfrmSplash(QWidget *owner)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmSplash"));
-    makeFixedDialog(this, QStringLiteral(" Calvetra - Catalogo numismatico delle monete euro"), 661, 467);
+    makeFixedDialog(this, QStringLiteral(" Calvetra - un programma di Calvetra Software"), 661, 467);
     setFont(defaultFont());
     fillBackground(this, Qt::white, QColor(0x35, 0x25, 0x25));
 
