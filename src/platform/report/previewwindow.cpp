@@ -3,12 +3,15 @@
 #include "platform/report/printing.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -89,6 +92,16 @@ void PreviewWindow::paintPages(QPrinter *printer)
         m_report->paint(painter, page);
         painter.restore();
     }
+}
+
+void PreviewWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The view centres the page; the reader starts at its top.
+    QTimer::singleShot(0, this, [this] {
+        if (auto *pages = m_view->findChild<QGraphicsView *>())
+            pages->verticalScrollBar()->setValue(pages->verticalScrollBar()->minimum());
+    });
 }
 
 void PreviewWindow::printClick()

@@ -27,6 +27,9 @@ public slots:
     void zoomTo(qreal factor);
     void fullScreenClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void paintPages(QPrinter *printer);
 
