@@ -1,0 +1,115 @@
+#include "output/cardprintdialog.h"
+
+#include "archive/frmarchivio.h"
+#include "output/reportscheda.h"
+#include "platform/formats.h"
+#include "platform/formbuilder.h"
+#include "platform/gradientbox.h"
+#include "platform/picture.h"
+#include "platform/report/printing.h"
+#include "resources/pictures.h"
+
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace calvetra {
+namespace {
+
+// The design is compiled in; should it still not load, the report stays
+// empty and the first fill reports the failure like any other.
+report::Report cardReport()
+{
+    try {
+        return reportSchedaMoneta();
+    } catch (...) {
+        return report::Report();
+    }
+}
+
+QPushButton *button(QWidget *form, const char *name, int x, const QString &text)
+{
+    auto *b = place<QPushButton>(form, name, x, 243, 145, 28);
+    b->setText(text);
+    b->setFont(uiFont(QStringLiteral("Verdana"), 12));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    return b;
+}
+
+}
+
+CardPrintDialog::CardPrintDialog(QWidget *owner, TfrmArchivio &editor, const QString &kind, const QString &caption,
+                                 const QString &buttonText)
+    : QDialog(owner), repDocumento(cardReport()), m_editor(editor)
+{
+    setObjectName(kind + editor.categoria().NomeCategoria);
+    makeFixedDialog(this, caption, 364, 287);
+    fillBackground(this, QColor(0x42, 0x7A, 0xA8), Qt::white);
+
+    shpSfondo = place<GradientBox>(this, "shpSfondo", 18, 18, 326, 215);
+    shpSfondo->setFill(Qt::white);
+    shpSfondo->setOutline(Qt::white);
+    imgLogo = place<Picture>(this, "imgLogo", 352, 256, 297, 184);
+    imgLogo->setSource(picturePath(u"logo_stampa"));
+    imgLogo->hide();
+    btnAnnulla = button(this, "btnAnnulla", 18, QStringLiteral("Annulla"));
+    btnStampa = button(this, "btnStampa", 200, buttonText);
+    imgTemp = place<Picture>(this, "imgTemp", 352, 248, 297, 184);
+    imgTemp->setSource(picturePath(u"logo_stampa"));
+    imgTemp->hide();
+    setTabOrder(btnAnnulla, btnStampa);
+
+    connect(btnAnnulla, &QPushButton::clicked, this, &CardPrintDialog::btnAnnullaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &CardPrintDialog::btnStampaClick);
+    FormCreate();
+}
+
+void CardPrintDialog::FormCreate()
+{
+    ImpostaFormati();
+}
+
+void CardPrintDialog::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        centreOnOwner(this);
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void CardPrintDialog::FormShow()
+{
+    QImage photo;
+    try {
+        photo = m_editor.foto();
+    } catch (...) {
+        photo = QImage();
+    }
+    imgLogo->setImage(photo.isNull() ? imgTemp->image() : photo);
+}
+
+void CardPrintDialog::btnAnnullaClick()
+{
+    close();
+}
+
+void CardPrintDialog::btnStampaClick()
+{
+    const bool done = report::guardPrinting(this, [this] {
+        std::array<QString, NumeroValoriScheda> valori;
+        for (int i = 0; i < NumeroValoriScheda; ++i)
+            valori[std::size_t(i)] = m_editor.testoCampo(i);
+        const QDate data = QDate::currentDate();
+        const QTime ora = QTime::currentTime();
+        riempiSchedaMoneta(repDocumento, valori, imgLogo->image(), data, ora);
+        repDocumento.prepare();
+        runReport();
+    });
+    // After a failure the window stays open, as the user left it.
+    if (done)
+        close();
+}
+
+}

@@ -1,0 +1,33 @@
+#include "output/frmanteprima.h"
+
+#include "platform/formbuilder.h"
+#include "platform/gradientbox.h"
+#include "platform/picture.h"
+#include "resources/pictures.h"
+
+namespace calvetra {
+
+TfrmAnteprima::TfrmAnteprima(QWidget *owner, TfrmArchivio &editor)
+    : CardPrintDialog(owner, editor, QStringLiteral("frmAnteprima"), QStringLiteral(" Anteprima di stampa"),
+                      QStringLiteral("Mostra anteprima"))
+{
+    imgSezione04 = place<Picture>(this, "imgSezione04", 30, 142, 66, 69);
+    imgSezione04->setSource(picturePath(u"anteprima_icona"));
+    icoInf02 = place<Picture>(this, "icoInf02", 112, 142, 209, 67);
+    icoInf02->setSource(picturePath(u"anteprima_testo02"));
+    shpSepara = place<GradientBox>(this, "shpSepara", 26, 122, 311, 6);
+    shpSepara->setGradient(QColor(0x46, 0x82, 0xB4), Qt::white);
+    shpSepara->setOutline(Qt::white);
+    imgLogo01 = place<Picture>(this, "imgLogo01", 280, 31, 51, 81);
+    imgLogo01->setSource(picturePath(u"anteprima_figura"));
+    icoInf01 = place<Picture>(this, "icoInf01", 28, 28, 225, 83);
+    icoInf01->setSource(picturePath(u"anteprima_testo01"));
+}
+
+void TfrmAnteprima::runReport()
+{
+    // The preview lays the page out again from the filled objects.
+    repDocumento.showReport(this);
+}
+
+}

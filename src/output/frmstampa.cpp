@@ -1,0 +1,23 @@
+#include "output/frmstampa.h"
+
+#include "platform/formbuilder.h"
+#include "platform/picture.h"
+#include "resources/pictures.h"
+
+namespace calvetra {
+
+TfrmStampa::TfrmStampa(QWidget *owner, TfrmArchivio &editor)
+    : CardPrintDialog(owner, editor, QStringLiteral("frmStampa"), QStringLiteral(" Stampa scheda"),
+                      QStringLiteral("Stampa"))
+{
+    imgLogo01 = place<Picture>(this, "imgLogo01", 22, 26, 317, 198);
+    imgLogo01->setSource(picturePath(u"stampa_info"));
+}
+
+void TfrmStampa::runReport()
+{
+    // Cancelling the print dialog is no failure: the window closes all the same.
+    repDocumento.print(this);
+}
+
+}

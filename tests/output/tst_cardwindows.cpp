@@ -1,0 +1,283 @@
+#include "archive/frmarchivio.h"
+#include "output/frmanteprima.h"
+#include "output/frmstampa.h"
+#include "output/reportscheda.h"
+#include "platform/gradientbox.h"
+#include "platform/picture.h"
+#include "platform/report/previewwindow.h"
+#include "testsupport/scripteddialogs.h"
+#include "testsupport/testfolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtTest>
+
+using namespace calvetra;
+
+Q_DECLARE_METATYPE(calvetra::TCategoria)
+
+namespace {
+
+const QString kPrintFailed = QStringLiteral("Attenzione: si è verificato un errore durante la stampa.");
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The page's text without the footer, whose time moves on.
+QString withoutFooter(QString text)
+{
+    static const QRegularExpression footer(QStringLiteral("Stampa eseguita in data [^\\n]*"));
+    return text.remove(footer);
+}
+
+QImage solid(QColor colour)
+{
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A card editor of one catalogue over its own program folder, with a card
+// typed in and never saved.
+struct Editor {
+    test::TestFolder folder;
+    TfrmArchivio window;
+
+    explicit Editor(TCategoria categoria = TCategoria::Cent_01)
+        : window(categoria)
+    {
+        window.show();
+        for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i)
+            window.impostaTestoCampo(i, QStringLiteral("  Valore %1 \t").arg(i + 1, 2, 10, QLatin1Char('0')));
+        window.impostaTestoCampo(0, QStringLiteral("  Città del Vaticano [2005]  "));
+        window.impostaFoto(solid(Qt::red));
+    }
+
+    QStringList fields() const
+    {
+        QStringList texts;
+        for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i)
+            texts << window.testoCampo(i);
+        return texts;
+    }
+};
+
+// Runs the check on the modal window once the event loop turns.
+template <class F>
+void whenModal(F check)
+{
+    QTimer::singleShot(0, [check] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        check(modal);
+    });
+}
+
+}
+
+class TestCardWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void form_data();
+    void form();
+    void showCopiesTheCardPhoto();
+    void printsTheCardOnScreen();
+    void nothingPrinted_data();
+    void nothingPrinted();
+    void printFailureKeepsTheWindowOpen();
+    void previewPrintsTheSamePage();
+};
+
+void TestCardWindows::form_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::newRow("print, 1 cent") << false << TCategoria::Cent_01 << "frmStampaCent_01" << " Stampa scheda"
+                                   << "Stampa" << QStringList{"imgLogo01 22 26 317 198"};
+    QTest::newRow("preview, rare coins")
+        << true << TCategoria::Monete_Rare << "frmAnteprimaMonete_Rare" << " Anteprima di stampa" << "Mostra anteprima"
+        << QStringList{"imgSezione04 30 142 66 69", "icoInf02 112 142 209 67", "imgLogo01 280 31 51 81",
+                       "icoInf01 28 28 225 83"};
+}
+
+void TestCardWindows::form()
+{
+    QFETCH(bool, preview);
+    QFETCH(TCategoria, categoria);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, button);
+    QFETCH(QStringList, pictures);
+    Editor editor(categoria);
+    std::unique_ptr<CardPrintDialog> dialog;
+    if (preview)
+        dialog = std::make_unique<TfrmAnteprima>(&editor.window, editor.window);
+    else
+        dialog = std::make_unique<TfrmStampa>(&editor.window, editor.window);
+
+    QCOMPARE(dialog->objectName(), name);
+    QCOMPARE(dialog->windowTitle(), caption);
+    QCOMPARE(dialog->size(), QSize(364, 287));
+    QCOMPARE(dialog->parentWidget(), &editor.window);
+    QCOMPARE(dialog->btnAnnulla->geometry(), QRect(18, 243, 145, 28));
+    QCOMPARE(dialog->btnAnnulla->text(), QStringLiteral("Annulla"));
+    QCOMPARE(dialog->btnStampa->geometry(), QRect(200, 243, 145, 28));
+    QCOMPARE(dialog->btnStampa->text(), button);
+    for (QPushButton *b : {dialog->btnAnnulla, dialog->btnStampa}) {
+        QVERIFY(!b->isDefault() && !b->autoDefault());
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(b->font().family(), QStringLiteral("Verdana"));
+    }
+    QCOMPARE(dialog->shpSfondo->geometry(), QRect(18, 18, 326, 215));
+    QVERIFY(dialog->imgLogo->isHidden() && dialog->imgTemp->isHidden());
+    for (const QString &row : pictures) {
+        const QStringList p = row.split(u' ');
+        const auto *picture = dialog->findChild<Picture *>(p[0]);
+        QVERIFY2(picture, qPrintable(p[0]));
+        QCOMPARE(picture->geometry(), QRect(p[1].toInt(), p[2].toInt(), p[3].toInt(), p[4].toInt()));
+        QVERIFY(!picture->isHidden() && !picture->source().isEmpty());
+    }
+    if (preview)
+        QCOMPARE(dialog->findChild<GradientBox *>(QStringLiteral("shpSepara"))->geometry(), QRect(26, 122, 311, 6));
+}
+
+void TestCardWindows::showCopiesTheCardPhoto()
+{
+    Editor editor;
+    TfrmStampa dialog(&editor.window, editor.window);
+    QVERIFY(dialog.imgLogo->image() != editor.window.foto());
+    dialog.show();
+    QCOMPARE(dialog.imgLogo->image(), solid(Qt::red));
+    // A copy: a later picture in the editor does not reach the dialog.
+    editor.window.impostaFoto(solid(Qt::blue));
+    QCOMPARE(dialog.imgLogo->image(), solid(Qt::red));
+}
+
+void TestCardWindows::printsTheCardOnScreen()
+{
+    Editor editor;
+    const QStringList before = editor.fields();
+    TfrmStampa dialog(&editor.window, editor.window);
+    dialog.show();
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrintDialog(editor.folder.file(QStringLiteral("scheda.pdf")));
+    QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
+    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(editor.fields(), before);
+
+    // The filled report holds the values on screen, trimmed, and the photo.
+    QCOMPARE(dialog.repDocumento.memo(u"txtDescrizione").text(), QStringLiteral("Città del Vaticano [2005]"));
+    QCOMPARE(dialog.repDocumento.memo(u"txtNote").text(), QStringLiteral("Valore 25"));
+    QCOMPARE(dialog.repDocumento.memo(u"txtCodice").text(), QStringLiteral("Valore 02"));
+    QCOMPARE(dialog.repDocumento.picture(u"imgLogo").picture, solid(Qt::red));
+    QVERIFY(dialog.repDocumento.memo(u"txtCalce").text().startsWith(QStringLiteral("Stampa eseguita in data ")));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    const QString text = pdfText(editor.folder.file(QStringLiteral("scheda.pdf")));
+    QCOMPARE(text.count(u'\f'), 1);
+    QVERIFY(text.contains(QStringLiteral("Città del Vaticano [2005]")));
+    for (int i = 2; i <= 25; ++i)
+        QVERIFY(text.contains(QStringLiteral("Valore %1").arg(i, 2, 10, QLatin1Char('0'))));
+}
+
+void TestCardWindows::nothingPrinted_data()
+{
+    QTest::addColumn<bool>("cancelButton");
+    QTest::newRow("Annulla") << true;
+    QTest::newRow("print dialog cancelled") << false;
+}
+
+void TestCardWindows::nothingPrinted()
+{
+    QFETCH(bool, cancelButton);
+    Editor editor;
+    const QStringList before = editor.fields();
+    TfrmStampa dialog(&editor.window, editor.window);
+    dialog.show();
+    test::ScriptedDialogs dialogs;
+    if (!cancelButton)
+        dialogs.expectPrintDialog(QString());
+    QTest::mouseClick(cancelButton ? dialog.btnAnnulla : dialog.btnStampa, Qt::LeftButton);
+    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(editor.fields(), before);
+    QCOMPARE(QDir(editor.folder.path()).entryList(QStringList{QStringLiteral("*.pdf")}), QStringList());
+}
+
+void TestCardWindows::printFailureKeepsTheWindowOpen()
+{
+    Editor editor;
+    editor.folder.write(QStringLiteral("plain.txt"), "text");
+    TfrmStampa dialog(&editor.window, editor.window);
+    dialog.show();
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrintDialog(editor.folder.file(QStringLiteral("plain.txt/scheda.pdf")));
+    dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
+    QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
+    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    QCOMPARE(dialogs.calls().last().type, MsgDlgType::Error);
+    QCOMPARE(dialogs.calls().last().buttons, MsgDlgButtons::OkCancel);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(editor.folder.read(QStringLiteral("plain.txt")), QByteArray("text"));
+
+    // The user can then cancel.
+    QTest::mouseClick(dialog.btnAnnulla, Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+}
+
+void TestCardWindows::previewPrintsTheSamePage()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    Editor editor;
+    const QString printed = editor.folder.file(QStringLiteral("stampa.pdf"));
+    const QString previewed = editor.folder.file(QStringLiteral("anteprima.pdf"));
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrintDialog(printed);
+    dialogs.expectPrintDialog(previewed);
+    {
+        TfrmStampa dialog(&editor.window, editor.window);
+        dialog.show();
+        QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
+    }
+
+    TfrmAnteprima dialog(&editor.window, editor.window);
+    dialog.show();
+    bool seen = false;
+    whenModal([&](QWidget *modal) {
+        auto *preview = qobject_cast<report::PreviewWindow *>(modal);
+        QVERIFY(preview);
+        QCOMPARE(preview->view()->pageCount(), 1);
+        QCOMPARE(preview->view()->zoomFactor(), 1.0);
+        seen = true;
+        preview->findChild<QAction *>(QStringLiteral("pbPrint"))->trigger();
+        preview->findChild<QAction *>(QStringLiteral("pbClose"))->trigger();
+    });
+    QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
+    QVERIFY(seen);
+    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    QVERIFY(!dialog.isVisible());
+    const QString text = pdfText(previewed);
+    QVERIFY(text.contains(QStringLiteral("Città del Vaticano [2005]")));
+    QCOMPARE(withoutFooter(text), withoutFooter(pdfText(printed)));
+}
+
+QTEST_MAIN(TestCardWindows)
+#include "tst_cardwindows.moc"
