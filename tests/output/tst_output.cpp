@@ -307,9 +307,9 @@ void TestOutput::overflowingTextIsClipped()
     QCOMPARE(coloursIn(page, probeMm.left(), probeMm.top(), probeMm.right(), probeMm.bottom()),
              QSet<QRgb>{background.rgb()});
     // The text is there, up to the box's edge.
-    const ReportObject &box = reportSchedaMoneta().memo(memo);
-    const double right = unitsToMm(box.geometry.right());
-    const double middle = unitsToMm(box.geometry.center().y());
+    const QRectF box = reportSchedaMoneta().memo(memo).geometry;
+    const double right = unitsToMm(box.right());
+    const double middle = unitsToMm(box.center().y());
     QVERIFY(coloursIn(page, right - 3, middle - 1, right - 0.8, middle + 1).contains(qRgb(0, 0, 0)));
 }
 
