@@ -1,6 +1,9 @@
 #include "shell/startup.h"
 
 #include "archive/frmarchivio.h"
+#include "output/frmanteprima.h"
+#include "output/frmstampa.h"
+#include "platform/perusewindow.h"
 #include "platform/formats.h"
 #include "platform/formbuilder.h"
 #include "shell/frmavvio.h"
@@ -15,9 +18,23 @@
 
 namespace calvetra {
 
+namespace {
+
+// The card editor opens the windows of the libraries that build on it through these.
+TfrmArchivio::Aperture cardEditorOpeners()
+{
+    TfrmArchivio::Aperture openers;
+    openers.stampa = [](TfrmArchivio &editor) { openPerUseWith<TfrmStampa>(&editor, editor); };
+    openers.anteprima = [](TfrmArchivio &editor) { openPerUseWith<TfrmAnteprima>(&editor, editor); };
+    return openers;
+}
+
+}
+
 WindowSet::WindowSet(std::function<void()> terminate)
     : m_terminate(terminate ? std::move(terminate) : [] { QCoreApplication::quit(); })
 {
+    TfrmArchivio::impostaAperture(cardEditorOpeners());
     m_password = std::make_unique<TfrmPassword>();
     m_avvio = std::make_unique<TfrmAvvio>();
     m_cambiaPassword = std::make_unique<TfrmCambiaPassword>();

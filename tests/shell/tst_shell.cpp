@@ -128,6 +128,7 @@ private slots:
     void menu_programHelpHoldsTheCardHelp();
     void menu_cataloguePicturesOpenTheirEditor();
     void menu_cardEditorsAreWiredInBothDirections();
+    void editor_printAndPreviewOpenTheirCatalogueWindows();
     void menu_exitAndCloseTerminate();
     void menu_siteAndLinksOpenTheirAddresses();
     void help_linkOpensTheQuotedManualAndChangesColour();
@@ -576,6 +577,31 @@ void TestShell::menu_cardEditorsAreWiredInBothDirections()
     QVERIFY(!rare->isVisible());
     QVERIFY(p.menu()->isVisible());
     QCOMPARE(p.exits, 0);
+}
+
+void TestShell::editor_printAndPreviewOpenTheirCatalogueWindows()
+{
+    Program p;
+    TfrmArchivio *editor = p.windows.frmArchivio(TCategoria::Cent_50);
+    editor->show();
+    QStringList opened;
+    auto closeWhenModal = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            QVERIFY(modal);
+            opened << modal->objectName() + u'|' + modal->windowTitle();
+            QCOMPARE(modal->parentWidget(), editor);
+            modal->close();
+        });
+    };
+    closeWhenModal();
+    QTest::mouseClick(editor->comando(QStringLiteral("cmdStampa")), Qt::LeftButton);
+    closeWhenModal();
+    QTest::mouseClick(editor->comando(QStringLiteral("cmdAnteprima")), Qt::LeftButton);
+    QCOMPARE(opened, (QStringList{QStringLiteral("frmStampaCent_50| Stampa scheda"),
+                                  QStringLiteral("frmAnteprimaCent_50| Anteprima di stampa")}));
+    QVERIFY(editor->findChildren<QDialog *>().isEmpty());
+    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
 }
 
 void TestShell::menu_exitAndCloseTerminate()
