@@ -1,12 +1,14 @@
 #include "browse/stampalista.h"
 #include "platform/report/printing.h"
 #include "platform/report/report.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
 #include <QtTest>
 
 using namespace calvetra;
@@ -45,13 +47,7 @@ int bandIndex(const Report &list, const char *name)
     return -1;
 }
 
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::pdfText;
 
 }
 

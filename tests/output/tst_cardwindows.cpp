@@ -5,6 +5,8 @@
 #include "platform/gradientbox.h"
 #include "platform/picture.h"
 #include "platform/report/previewwindow.h"
+#include "testsupport/modal.h"
+#include "testsupport/pdftext.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
 #include <QtTest>
 
 using namespace calvetra;
@@ -26,13 +29,7 @@ namespace {
 
 const QString kPrintFailed = QStringLiteral("Attenzione: si è verificato un errore durante la stampa.");
 
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
+using test::pdfText;
 
 // The page's text without the footer, whose time moves on.
 QString withoutFooter(QString text)
@@ -73,16 +70,7 @@ struct Editor {
     }
 };
 
-// Runs the check on the modal window once the event loop turns.
-template <class F>
-void whenModal(F check)
-{
-    QTimer::singleShot(0, [check] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        check(modal);
-    });
-}
+using test::whenModal;
 
 }
 

@@ -15,6 +15,7 @@
 #include "shell/passwordstore.h"
 #include "shell/startup.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/modal.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
@@ -52,17 +53,7 @@ void storePassword(const test::TestFolder &folder, const QString &plain)
                  "[Accesso]\r\nValore=" + EncryptHex(plain).toLatin1() + "\r\n");
 }
 
-// Runs the check on the window that is modal once the event loop turns.
-template <class F>
-void whenModal(F check)
-{
-    QTimer::singleShot(0, [check] {
-        QWidget *modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        check(modal);
-        modal->close();
-    });
-}
+using test::whenModalThenClose;
 
 // A program with its windows and a recorded exit.
 struct Program {
@@ -502,7 +493,7 @@ void TestShell::menu_helpShowsTheProgramHelp()
     Program p;
     QString title, text;
     bool readOnly = false;
-    whenModal([&](QWidget *modal) {
+    whenModalThenClose([&](QWidget *modal) {
         auto *help = qobject_cast<TfrmGuida *>(modal);
         QVERIFY(help);
         QCOMPARE(help->parentWidget(), p.menu());
@@ -622,7 +613,7 @@ void TestShell::menu_siteAndLinksOpenTheirAddresses()
     QTest::mouseClick(p.menu()->picture("imgSito"), Qt::LeftButton);
 
     p.dialogs.expectOpenUrl();
-    whenModal([](QWidget *modal) {
+    whenModalThenClose([](QWidget *modal) {
         auto *splash = qobject_cast<TfrmSplash *>(modal);
         QVERIFY(splash);
         QCOMPARE(splash->windowTitle().front(), QChar(u' '));
@@ -631,7 +622,7 @@ void TestShell::menu_siteAndLinksOpenTheirAddresses()
     p.menu()->picture("imgCopyright")->clicked();
 
     p.dialogs.expectOpenUrl();
-    whenModal([](QWidget *modal) {
+    whenModalThenClose([](QWidget *modal) {
         auto *info = qobject_cast<TfrmInfo *>(modal);
         QVERIFY(info);
         QCOMPARE(info->windowTitle(), QStringLiteral(" Informazioni su Calvetra"));
@@ -657,7 +648,7 @@ void TestShell::help_linkOpensTheQuotedManualAndChangesColour()
     test::ScriptedDialogs dialogs;
     dialogs.expectOpenUrl();
     QColor pressed, released;
-    whenModal([&](QWidget *modal) {
+    whenModalThenClose([&](QWidget *modal) {
         auto *help = qobject_cast<TfrmGuida *>(modal);
         QVERIFY(help);
         QTest::mousePress(help->imgPDF, Qt::LeftButton);

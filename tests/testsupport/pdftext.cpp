@@ -1,0 +1,15 @@
+#include "testsupport/pdftext.h"
+
+#include <QProcess>
+
+namespace calvetra::test {
+
+QString pdfText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}
