@@ -112,26 +112,24 @@ ModalResult ScriptedDialogs::messageDlg(QWidget *, const QString &text, MsgDlgTy
     return take(DialogCall::MessageDlg, text, &step) ? step.answer : ModalResult::Cancel;
 }
 
-FileDialogChoice ScriptedDialogs::openFile(QWidget *, const FileDialogRequest &request)
+FileDialogChoice ScriptedDialogs::fileDialog(DialogCall::Kind kind, const FileDialogRequest &request)
 {
     m_lastFileDialog = request;
-    m_calls.append({DialogCall::OpenFile, request.title, MsgDlgType::Information, MsgDlgButtons::OkCancel,
-                    request.filter});
+    m_calls.append({kind, request.title, MsgDlgType::Information, MsgDlgButtons::OkCancel, request.filter});
     Step step;
-    if (!take(DialogCall::OpenFile, QString(), &step))
+    if (!take(kind, QString(), &step))
         return {};
     return {step.fileAnswer, request.filterIndex};
 }
 
+FileDialogChoice ScriptedDialogs::openFile(QWidget *, const FileDialogRequest &request)
+{
+    return fileDialog(DialogCall::OpenFile, request);
+}
+
 FileDialogChoice ScriptedDialogs::saveFile(QWidget *, const FileDialogRequest &request)
 {
-    m_lastFileDialog = request;
-    m_calls.append({DialogCall::SaveFile, request.title, MsgDlgType::Information, MsgDlgButtons::OkCancel,
-                    request.filter});
-    Step step;
-    if (!take(DialogCall::SaveFile, QString(), &step))
-        return {};
-    return {step.fileAnswer, request.filterIndex};
+    return fileDialog(DialogCall::SaveFile, request);
 }
 
 bool ScriptedDialogs::printDialog(QWidget *, QPrinter &printer)

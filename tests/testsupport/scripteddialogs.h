@@ -64,6 +64,7 @@ private:
         QString fileAnswer;
     };
     bool take(DialogCall::Kind kind, const QString &text, Step *step);
+    FileDialogChoice fileDialog(DialogCall::Kind kind, const FileDialogRequest &request);
 
     QList<Step> m_script;
     QList<DialogCall> m_calls;
