@@ -9,6 +9,7 @@
 #include "testsupport/records.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
+#include "testsupport/typing.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,12 +58,7 @@ QImage solid(QColor color, QSize size = QSize(40, 30))
     return image;
 }
 
-void typeText(QWidget *widget, const QString &text)
-{
-    widget->setFocus();
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+using test::typeText;
 
 bool sameColour(const QImage &image, QColor color)
 {

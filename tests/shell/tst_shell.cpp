@@ -18,6 +18,7 @@
 #include "testsupport/modal.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
+#include "testsupport/typing.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -40,12 +41,7 @@ const QString kChanged = QStringLiteral("Modifica della password completata con 
 const QString kChangeError = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
                                             "della password. Si consiglia di reinstallare il software.");
 
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    for (QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
+using test::typeText;
 
 void storePassword(const test::TestFolder &folder, const QString &plain)
 {
@@ -242,9 +238,9 @@ void TestShell::login_okFollowsTheTypedText()
 {
     Program p;
     p.start();
-    type(p.login()->txtPassword, QStringLiteral("  "));
+    typeText(p.login()->txtPassword, QStringLiteral("  "));
     QVERIFY(!p.login()->cmdOK->isEnabled());
-    type(p.login()->txtPassword, QStringLiteral("x"));
+    typeText(p.login()->txtPassword, QStringLiteral("x"));
     QVERIFY(p.login()->cmdOK->isEnabled());
     QTest::keyClick(p.login()->txtPassword, Qt::Key_Backspace);
     QVERIFY(!p.login()->cmdOK->isEnabled());
@@ -256,7 +252,7 @@ void TestShell::login_wrongPasswordEmptiesTheEdit()
     storePassword(p.folder, QStringLiteral("MONETE2002"));
     p.start();
     p.dialogs.expectMessage(kWrong);
-    type(p.login()->txtPassword, QStringLiteral("monete2003"));
+    typeText(p.login()->txtPassword, QStringLiteral("monete2003"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
     QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
     QCOMPARE(p.login()->txtPassword->text(), QString());
@@ -288,7 +284,7 @@ void TestShell::login_acceptsNormalisedPassword()
     p.start();
     if (!accepted)
         p.dialogs.expectMessage(kWrong);
-    type(p.login()->txtPassword, typed);
+    typeText(p.login()->txtPassword, typed);
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
     QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
     QCOMPARE(p.menu()->isVisible(), accepted);
@@ -302,7 +298,7 @@ void TestShell::login_unreadableStoreKeepsTheWindowAsItWas()
     p.folder.write(QStringLiteral("unins000.dll"), "[Accesso]\r\nValore=4 41\r\n");
     p.start();
     p.dialogs.expectMessage(kReadError);
-    type(p.login()->txtPassword, QStringLiteral("segreta"));
+    typeText(p.login()->txtPassword, QStringLiteral("segreta"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
     QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
     QCOMPARE(p.login()->txtPassword->text(), QStringLiteral("segreta"));
@@ -314,13 +310,13 @@ void TestShell::login_enterConfirmsOnlyANonBlankPassword()
     Program p;
     storePassword(p.folder, QStringLiteral("MONETE2002"));
     p.start();
-    type(p.login()->txtPassword, QStringLiteral("   "));
+    typeText(p.login()->txtPassword, QStringLiteral("   "));
     QTest::keyClick(p.login()->txtPassword, Qt::Key_Return);
     QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
     QCOMPARE(QApplication::focusWidget(), p.login()->txtPassword);
 
     p.login()->txtPassword->clear();
-    type(p.login()->txtPassword, QStringLiteral("monete2002"));
+    typeText(p.login()->txtPassword, QStringLiteral("monete2002"));
     QTest::keyClick(p.login()->txtPassword, Qt::Key_Return);
     QVERIFY(p.menu()->isVisible());
     QVERIFY(!p.login()->isVisible());
@@ -344,12 +340,12 @@ void TestShell::change_okNeedsThreeNonBlankTexts()
     TfrmCambiaPassword *c = p.change();
     QCOMPARE(c->focusWidget(), c->txtPasswordOld);
     QVERIFY(c->effPasswordOld->isVisible());
-    type(c->txtPasswordOld, QStringLiteral("a"));
-    type(c->txtPasswordNew, QStringLiteral("b"));
+    typeText(c->txtPasswordOld, QStringLiteral("a"));
+    typeText(c->txtPasswordNew, QStringLiteral("b"));
     QVERIFY(!c->cmdOK->isEnabled());
-    type(c->txtConferma, QStringLiteral(" "));
+    typeText(c->txtConferma, QStringLiteral(" "));
     QVERIFY(!c->cmdOK->isEnabled());
-    type(c->txtConferma, QStringLiteral("c"));
+    typeText(c->txtConferma, QStringLiteral("c"));
     QVERIFY(c->cmdOK->isEnabled());
     QVERIFY(c->effConferma->isVisible());
     QVERIFY(!c->effPasswordOld->isVisible());
@@ -378,9 +374,9 @@ void TestShell::change_wrongOldPassword()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    type(c->txtPasswordOld, QStringLiteral("sbagliata"));
-    type(c->txtPasswordNew, QStringLiteral("nuova"));
-    type(c->txtConferma, QStringLiteral("nuova"));
+    typeText(c->txtPasswordOld, QStringLiteral("sbagliata"));
+    typeText(c->txtPasswordNew, QStringLiteral("nuova"));
+    typeText(c->txtConferma, QStringLiteral("nuova"));
     p.dialogs.expectMessage(kOldWrong);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
     QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
@@ -399,9 +395,9 @@ void TestShell::change_mismatchedConfirmation()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    type(c->txtPasswordOld, QStringLiteral("monete2002"));
-    type(c->txtPasswordNew, QStringLiteral("Nuova"));
-    type(c->txtConferma, QStringLiteral("nuova"));
+    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
+    typeText(c->txtPasswordNew, QStringLiteral("Nuova"));
+    typeText(c->txtConferma, QStringLiteral("nuova"));
     p.dialogs.expectMessage(kMismatch);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
     QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
@@ -421,9 +417,9 @@ void TestShell::change_success()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    type(c->txtPasswordOld, QStringLiteral("monete2002"));
-    type(c->txtPasswordNew, QStringLiteral(" Collezione "));
-    type(c->txtConferma, QStringLiteral("Collezione"));
+    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
+    typeText(c->txtPasswordNew, QStringLiteral(" Collezione "));
+    typeText(c->txtConferma, QStringLiteral("Collezione"));
     p.dialogs.expectMessage(kChanged);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
     QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
@@ -436,9 +432,9 @@ void TestShell::change_success()
 
     // The old password is refused from now on, the new one accepted in any case.
     p.dialogs.expectMessage(kWrong);
-    type(p.login()->txtPassword, QStringLiteral("monete2002"));
+    typeText(p.login()->txtPassword, QStringLiteral("monete2002"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    type(p.login()->txtPassword, QStringLiteral("cOLLEZIONE"));
+    typeText(p.login()->txtPassword, QStringLiteral("cOLLEZIONE"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
     QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
     QVERIFY(p.menu()->isVisible());
@@ -452,9 +448,9 @@ void TestShell::change_failedWriteKeepsThePasswordFile()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    type(c->txtPasswordOld, QStringLiteral("monete2002"));
-    type(c->txtPasswordNew, QStringLiteral("nuova"));
-    type(c->txtConferma, QStringLiteral("nuova"));
+    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
+    typeText(c->txtPasswordNew, QStringLiteral("nuova"));
+    typeText(c->txtConferma, QStringLiteral("nuova"));
     p.dialogs.expectMessage(kChangeError);
     {
         const test::FileSizeLimit noRoom(0);
@@ -472,9 +468,9 @@ void TestShell::change_closeReturnsToLoginUnchanged()
     storePassword(p.folder, QStringLiteral("MONETE2002"));
     const QByteArray before = p.folder.read(QStringLiteral("unins000.dll"));
     p.start();
-    type(p.login()->txtPassword, QStringLiteral("abc"));
+    typeText(p.login()->txtPassword, QStringLiteral("abc"));
     openChange(p);
-    type(p.change()->txtPasswordOld, QStringLiteral("monete2002"));
+    typeText(p.change()->txtPasswordOld, QStringLiteral("monete2002"));
     QTest::mouseClick(p.change()->cmdEsci, Qt::LeftButton);
     QVERIFY(!p.change()->isVisible());
     QVERIFY(p.login()->isVisible());
