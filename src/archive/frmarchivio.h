@@ -1,11 +1,11 @@
 #pragma once
-#include "archive/categorie.h"
-#include "archive/schedamoneta.h"
+#include "archive/wiring.h"
+#include "cards/categorie.h"
+#include "cards/schedamoneta.h"
 
 #include <QImage>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -17,6 +17,14 @@ namespace calvetra {
 
 class Picture;
 
+// The control that holds a field of each kind.
+template <FieldKind> struct FieldControl;
+template <> struct FieldControl<FieldKind::Edit> { using type = QLineEdit; };
+template <> struct FieldControl<FieldKind::Combo> { using type = QComboBox; };
+template <> struct FieldControl<FieldKind::Check> { using type = QCheckBox; };
+template <> struct FieldControl<FieldKind::Hidden> { using type = QLabel; };
+template <FieldKind K> using ControlOf = typename FieldControl<K>::type;
+
 // The card editor of one catalogue: the catalogue's current card in its
 // controls, and every command on that card and on the catalogue. One
 // long-lived instance per catalogue; the other windows of the catalogue read
@@ -24,33 +32,23 @@ class Picture;
 class TfrmArchivio : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmArchivio(TCategoria categoria, QWidget *parent = nullptr);
+    // Joins the wiring, through which it opens its catalogue's windows.
+    TfrmArchivio(TCategoria categoria, Wiring &wiring, QWidget *parent = nullptr);
     ~TfrmArchivio() override;
 
-    // The catalogue's one card editor, while it exists.
-    static TfrmArchivio *istanza(TCategoria categoria);
+    const TDescrittoreCategoria &descriptor() const { return m_descriptor; }
 
-    // How the windows that later parts of the program bring are opened; the
-    // shell wires them in at start-up. An unset opener opens nothing.
-    struct Aperture {
-        std::function<void(TfrmArchivio &)> trova, mancolista, slideshow, stampa, anteprima, esporta, allegati,
-            webcam;
-    };
-    static void impostaAperture(const Aperture &aperture);
-
-    const TDescrittoreCategoria &categoria() const { return m_categoria; }
-
-    // The 25 field controls in record order (edits and combo edits).
-    static constexpr int NumeroCampi = 25;
-    QWidget *campo(int i) const { return m_campi.at(std::size_t(i)); }
-    QString testoCampo(int i) const;
-    void impostaTestoCampo(int i, const QString &text);
+    // The 25 descriptive fields' controls in record order (edits and combo edits).
+    static constexpr int FieldCount = kDescriptiveFieldCount;
+    QWidget *field(int i) const { return m_fields.at(std::size_t(i)); }
+    QString fieldText(int i) const;
+    void setFieldText(int i, const QString &text);
 
     // The picture on screen (a copy) and a new one for it.
-    QImage foto() const;
-    void impostaFoto(const QImage &image);
+    QImage photo() const;
+    void setPhoto(const QImage &image);
 
-    void MostraScheda(const TSchedaMoneta &scheda, int numeroScheda);
+    void MostraScheda(const TSchedaMoneta &scheda, int cardNumber);
     TSchedaMoneta RaccogliScheda() const;
     void PulisciScheda();
     void CaricaFotoScheda();
@@ -58,16 +56,10 @@ public:
     // could not be stored (the picture then stays on screen).
     bool SalvaFotoScheda();
 
-    QLineEdit *txtDescrizione, *txtCodice, *txtNazione, *txtAnno, *txtZecca, *txtPeriodo, *txtTiratura;
-    QComboBox *txtTipologia, *txtMateriale;
-    QLineEdit *txtQuotazione, *txtRaffigurazione, *txtDisegnatore, *txtCatalogo, *txtLuogo, *txtColori;
-    QComboBox *txtContorno;
-    QLineEdit *txtPossessore, *txtDritto, *txtVerso;
-    QComboBox *txtRarita, *txtCondizioni;
-    QLineEdit *txtPeso, *txtDiametro, *txtSpessore, *txtNote;
-
-    QCheckBox *chkMancolista;
-    QLabel *lblFile01, *lblFile02, *lblFile03, *lblDesc01, *lblDesc02, *lblDesc03;
+    // The card's controls, one per field of the card record.
+#define CALVETRA_CARD_CONTROL(member, width, offset, control, kind, label) ControlOf<FieldKind::kind> *control = nullptr;
+    CALVETRA_CARD_FIELDS(CALVETRA_CARD_CONTROL)
+#undef CALVETRA_CARD_CONTROL
     QLabel *lblPosizione;
     QLabel *panInfo;
     Picture *imgFoto;
@@ -75,9 +67,9 @@ public:
     QPushButton *btnFocus;
 
     // A command picture by its name ("cmdSalva", "btnZoomFoto").
-    Picture *comando(const QString &name) const;
+    Picture *command(const QString &name) const;
     // The status-line hint of a command or of the want-list box.
-    static QString suggerimento(const QString &controlName, const TDescrittoreCategoria &categoria);
+    static QString hint(const QString &controlName, const TDescrittoreCategoria &categoria);
 
 public slots:
     void FormCreate();
@@ -108,7 +100,7 @@ public slots:
 
 signals:
     // The editor closed: the main menu is to be shown.
-    void chiusa();
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -116,20 +108,25 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildForm();
-    void mostraPlaceholder();
-    void apri(const std::function<void(TfrmArchivio &)> &opener);
-    enum class Spostamento { Primo, Indietro, Avanti, Ultimo };
-    void naviga(Spostamento verso);
-    void cancellaSelezioneCombo(QComboBox *combo);
+    void buildForm(); // frmarchivio_form.cpp
+    void showPlaceholder();
+    void clearAttachments();
+    QWidget *controlOf(const CardField &field) const;
+    QString controlText(const CardField &field) const;
+    void setControlText(const CardField &field, const QString &text);
+    void open(CatalogueWindow window);
+    enum class Move { First, Previous, Next, Last };
+    void navigate(Move direction);
+    void clearComboSelection(QComboBox *combo);
 
-    const TCategoria m_idCategoria;
-    const TDescrittoreCategoria &m_categoria;
-    std::array<QWidget *, NumeroCampi> m_campi{};
+    const TDescrittoreCategoria &m_descriptor;
+    Wiring &m_wiring;
+    std::array<QWidget *, FieldCount> m_fields{};        // the descriptive fields
+    std::array<QWidget *, kCardFieldCount> m_controls{}; // every field's control, in record order
     QWidget *m_container = nullptr;
     // The photo dialog remembers its last confirmed file and filter entry.
-    QString m_ultimaFoto;
-    int m_ultimoFiltroFoto = 0;
+    QString m_lastPhoto;
+    int m_lastPhotoFilter = 0;
 };
 
 }

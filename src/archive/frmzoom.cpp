@@ -1,8 +1,9 @@
 #include "archive/frmzoom.h"
 
 #include "platform/formats.h"
-#include "platform/formbuilder.h"
-#include "platform/picture.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/palette.h"
+#include "platform/forms/picture.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -18,7 +19,7 @@ TfrmZoom::TfrmZoom(QWidget *owner)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
     resize(1016, 713);
-    fillBackground(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    fillBackground(this, palette::kSteelBlue, Qt::white);
 
     panContainer = place<QWidget>(this, "panContainer", 0, 0, 995, 692);
     keepCentred(panContainer);

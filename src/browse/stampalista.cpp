@@ -4,26 +4,26 @@
 
 namespace calvetra {
 
-report::Report reportRiepilogoDati()
+report::Report listReportDesign()
 {
     return report::Report::load(QStringLiteral(":/reports/riepilogo_dati.json"));
 }
 
-void riempiRiepilogoDati(report::Report &riepilogo, const QString &titolo, const QStringList &righe)
+void fillListReport(report::Report &riepilogo, const QString &titolo, const QStringList &righe)
 {
     riepilogo.memo(u"txtTitolo").setText(titolo);
     report::ReportObject &lista = riepilogo.memo(u"txtRiepilogo");
     lista.setLines(righe);
     report::Band &banda = riepilogo.band(u"MasterData");
-    lista.setHeight(double(righe.size() * AltezzaRiga));
+    lista.setHeight(double(righe.size() * kListLineHeight));
     banda.setHeight(lista.height() + 10);
 }
 
-void stampaLista(QWidget *parent, const QString &titolo, const QStringList &righe)
+void printList(QWidget *parent, const QString &titolo, const QStringList &righe)
 {
     report::guardPrinting(parent, [&] {
-        report::Report riepilogo = reportRiepilogoDati();
-        riempiRiepilogoDati(riepilogo, titolo, righe);
+        report::Report riepilogo = listReportDesign();
+        fillListReport(riepilogo, titolo, righe);
         riepilogo.prepare();
         riepilogo.print(parent);
     });

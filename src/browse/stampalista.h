@@ -13,17 +13,17 @@ namespace calvetra {
 // and the date of printing after the last line.
 
 // The height of one printed line, in report units.
-inline constexpr long double AltezzaRiga = 12.822L;
+inline constexpr long double kListLineHeight = 12.822L;
 
-report::Report reportRiepilogoDati();
+report::Report listReportDesign();
 
 // Puts the title and the lines into the report and sizes the list memo and
 // its band to the lines. Throws report::ReportError when the design lacks
 // one of the objects.
-void riempiRiepilogoDati(report::Report &riepilogo, const QString &titolo, const QStringList &righe);
+void fillListReport(report::Report &riepilogo, const QString &titolo, const QStringList &righe);
 
 // Prints the list through the print dialog. A failure is told to the user
 // as an error; nothing is printed when the dialog is cancelled.
-void stampaLista(QWidget *parent, const QString &titolo, const QStringList &righe);
+void printList(QWidget *parent, const QString &titolo, const QStringList &righe);
 
 }

@@ -3,9 +3,10 @@
 #include "archive/frmarchivio.h"
 #include "output/reportscheda.h"
 #include "platform/formats.h"
-#include "platform/formbuilder.h"
-#include "platform/gradientbox.h"
-#include "platform/picture.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/gradientbox.h"
+#include "platform/forms/palette.h"
+#include "platform/forms/picture.h"
 #include "platform/report/printing.h"
 #include "resources/pictures.h"
 
@@ -20,7 +21,7 @@ namespace {
 report::Report cardReport()
 {
     try {
-        return reportSchedaMoneta();
+        return cardReportDesign();
     } catch (...) {
         return report::Report();
     }
@@ -43,9 +44,9 @@ CardPrintDialog::CardPrintDialog(QWidget *owner, TfrmArchivio &editor, const QSt
                                  const QString &buttonText)
     : QDialog(owner), repDocumento(cardReport()), m_editor(editor)
 {
-    setObjectName(kind + editor.categoria().NomeCategoria);
+    setObjectName(kind + editor.descriptor().NomeCategoria);
     makeFixedDialog(this, caption, 364, 287);
-    fillBackground(this, QColor(0x42, 0x7A, 0xA8), Qt::white);
+    fillBackground(this, palette::kSteelBlue, Qt::white);
 
     shpSfondo = place<GradientBox>(this, "shpSfondo", 18, 18, 326, 215);
     shpSfondo->setFill(Qt::white);
@@ -83,7 +84,7 @@ void CardPrintDialog::FormShow()
 {
     QImage photo;
     try {
-        photo = m_editor.foto();
+        photo = m_editor.photo();
     } catch (...) {
         photo = QImage();
     }
@@ -98,12 +99,12 @@ void CardPrintDialog::btnAnnullaClick()
 void CardPrintDialog::btnStampaClick()
 {
     const bool done = report::guardPrinting(this, [this] {
-        std::array<QString, NumeroValoriScheda> valori;
-        for (int i = 0; i < NumeroValoriScheda; ++i)
-            valori[std::size_t(i)] = m_editor.testoCampo(i);
+        std::array<QString, CardValueCount> valori;
+        for (int i = 0; i < CardValueCount; ++i)
+            valori[std::size_t(i)] = m_editor.fieldText(i);
         const QDate data = QDate::currentDate();
         const QTime ora = QTime::currentTime();
-        riempiSchedaMoneta(repDocumento, valori, imgLogo->image(), data, ora);
+        fillCardReport(repDocumento, valori, imgLogo->image(), data, ora);
         repDocumento.prepare();
         runReport();
     });

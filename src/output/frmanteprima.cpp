@@ -1,8 +1,9 @@
 #include "output/frmanteprima.h"
 
-#include "platform/formbuilder.h"
-#include "platform/gradientbox.h"
-#include "platform/picture.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/gradientbox.h"
+#include "platform/forms/palette.h"
+#include "platform/forms/picture.h"
 #include "resources/pictures.h"
 
 namespace calvetra {
@@ -16,7 +17,7 @@ TfrmAnteprima::TfrmAnteprima(QWidget *owner, TfrmArchivio &editor)
     icoInf02 = place<Picture>(this, "icoInf02", 112, 142, 209, 67);
     icoInf02->setSource(picturePath(u"anteprima_testo02"));
     shpSepara = place<GradientBox>(this, "shpSepara", 26, 122, 311, 6);
-    shpSepara->setGradient(QColor(0x46, 0x82, 0xB4), Qt::white);
+    shpSepara->setGradient(palette::kSeparatorBlue, Qt::white);
     shpSepara->setOutline(Qt::white);
     imgLogo01 = place<Picture>(this, "imgLogo01", 280, 31, 51, 81);
     imgLogo01->setSource(picturePath(u"anteprima_figura"));

@@ -1,7 +1,7 @@
 #include "output/frmstampa.h"
 
-#include "platform/formbuilder.h"
-#include "platform/picture.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/picture.h"
 #include "resources/pictures.h"
 
 namespace calvetra {

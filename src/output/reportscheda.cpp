@@ -9,28 +9,23 @@
 
 namespace calvetra {
 
-const std::array<QString, NumeroValoriScheda> &memoValoriScheda()
+const std::array<QString, CardValueCount> &cardValueMemos()
 {
-    static const std::array<QString, NumeroValoriScheda> names = {
-        QStringLiteral("txtDescrizione"), QStringLiteral("txtCodice"),      QStringLiteral("txtNazione"),
-        QStringLiteral("txtAnno"),        QStringLiteral("txtZecca"),       QStringLiteral("txtPeriodo"),
-        QStringLiteral("txtTiratura"),    QStringLiteral("txtTipologia"),   QStringLiteral("txtMateriale"),
-        QStringLiteral("txtQuotazione"),  QStringLiteral("txtRaffigurazione"), QStringLiteral("txtDisegnatore"),
-        QStringLiteral("txtCatalogo"),    QStringLiteral("txtLuogo"),       QStringLiteral("txtColori"),
-        QStringLiteral("txtContorno"),    QStringLiteral("txtPossessore"),  QStringLiteral("txtDritto"),
-        QStringLiteral("txtVerso"),       QStringLiteral("txtRarita"),      QStringLiteral("txtCondizioni"),
-        QStringLiteral("txtPeso"),        QStringLiteral("txtDiametro"),    QStringLiteral("txtSpessore"),
-        QStringLiteral("txtNote"),
-    };
+    static const std::array<QString, CardValueCount> names = [] {
+        std::array<QString, CardValueCount> memos;
+        for (std::size_t i = 0; i < memos.size(); ++i)
+            memos[i] = descriptiveFields()[i].controlName();
+        return memos;
+    }();
     return names;
 }
 
-report::Report reportSchedaMoneta()
+report::Report cardReportDesign()
 {
     return report::Report::load(QStringLiteral(":/reports/scheda_moneta.json"));
 }
 
-QImage logoStampa()
+QImage printLogo()
 {
     QSvgRenderer renderer(picturePath(u"logo_stampa"));
     QImage logo(297, 184, QImage::Format_ARGB32_Premultiplied);
@@ -40,20 +35,20 @@ QImage logoStampa()
     return logo;
 }
 
-QString testoCalce(const QDate &data, const QTime &ora)
+QString footerText(const QDate &data, const QTime &ora)
 {
     return QStringLiteral("Stampa eseguita in data ") + formatShortDate(data) + QStringLiteral(" alle ore ")
         + formatLongTime(ora);
 }
 
-void riempiSchedaMoneta(report::Report &scheda, const std::array<QString, NumeroValoriScheda> &valori,
+void fillCardReport(report::Report &scheda, const std::array<QString, CardValueCount> &valori,
                         const QImage &foto, const QDate &data, const QTime &ora)
 {
     scheda.page(u"Page1").setOrientation(QPageLayout::Portrait);
-    scheda.picture(u"imgLogo").setPicture(foto.isNull() ? logoStampa() : foto);
+    scheda.picture(u"imgLogo").setPicture(foto.isNull() ? printLogo() : foto);
     for (std::size_t i = 0; i < valori.size(); ++i)
-        scheda.memo(memoValoriScheda()[i]).setText(trimControls(valori[i]));
-    scheda.memo(u"txtCalce").setText(testoCalce(data, ora));
+        scheda.memo(cardValueMemos()[i]).setText(trimControls(valori[i]));
+    scheda.memo(u"txtCalce").setText(footerText(data, ora));
 }
 
 }

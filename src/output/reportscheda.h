@@ -1,4 +1,5 @@
 #pragma once
+#include "cards/schedamoneta.h"
 #include "platform/report/report.h"
 
 #include <QDate>
@@ -11,26 +12,26 @@ namespace calvetra {
 
 // The card report "Scheda Moneta": one A4 page with the card's 25 values,
 // its photo and the date and time of printing.
-inline constexpr int NumeroValoriScheda = 25;
+inline constexpr int CardValueCount = kDescriptiveFieldCount;
 
 // The value memos, named after the card editor's fields, in record order.
-const std::array<QString, NumeroValoriScheda> &memoValoriScheda();
+const std::array<QString, CardValueCount> &cardValueMemos();
 
 // The design, as stored.
-report::Report reportSchedaMoneta();
+report::Report cardReportDesign();
 
 // The picture printed when the card's photo cannot be had: a large euro sign.
-QImage logoStampa();
+QImage printLogo();
 
 // "Stampa eseguita in data " + date + " alle ore " + time, in the program's
 // short date format and the system's long time format.
-QString testoCalce(const QDate &data, const QTime &ora);
+QString footerText(const QDate &data, const QTime &ora);
 
 // Fills the report: portrait page, the photo (the logo when the photo is
 // null), each value trimmed of blanks and control characters at both ends
 // and otherwise as it is, and the footer. Throws report::ReportError when
 // the design lacks one of the objects.
-void riempiSchedaMoneta(report::Report &scheda, const std::array<QString, NumeroValoriScheda> &valori,
+void fillCardReport(report::Report &scheda, const std::array<QString, CardValueCount> &valori,
                         const QImage &foto, const QDate &data, const QTime &ora);
 
 }

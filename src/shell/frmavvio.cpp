@@ -1,17 +1,20 @@
 #include "shell/frmavvio.h"
 
+#include "archive/frmarchivio.h"
+#include "archive/wiring.h"
 #include "platform/buildsettings.h"
 #include "platform/formats.h"
-#include "platform/formbuilder.h"
-#include "platform/gradientbox.h"
-#include "platform/perusewindow.h"
-#include "platform/picture.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/gradientbox.h"
+#include "platform/forms/palette.h"
+#include "platform/forms/perusewindow.h"
+#include "platform/forms/picture.h"
 #include "resources/pictures.h"
-#include "shell/help/frmguida.h"
-#include "shell/help/frminfo.h"
-#include "shell/help/frmsplash.h"
-#include "shell/help/helptexts.h"
-#include "shell/help/openurl.h"
+#include "help/frmguida.h"
+#include "help/frminfo.h"
+#include "help/frmsplash.h"
+#include "help/helptexts.h"
+#include "help/openurl.h"
 
 #include <QCloseEvent>
 
@@ -56,36 +59,29 @@ const CommandPicture kCommands[] = {
     {"imgEsci", {960, 662, 17, 18}, "icon_exit_cross", &TfrmAvvio::imgEsciClick},
 };
 
-Picture *pictureAt(QWidget *parent, const char *name, const QRect &g, const QString &picture)
-{
-    auto *p = place<Picture>(parent, name, g.x(), g.y(), g.width(), g.height());
-    p->setSource(picturePath(picture));
-    return p;
 }
 
-}
-
-TfrmAvvio::TfrmAvvio(QWidget *parent)
-    : QWidget(parent)
+TfrmAvvio::TfrmAvvio(Wiring &wiring, QWidget *parent)
+    : QWidget(parent), m_wiring(wiring)
 {
     setObjectName(QStringLiteral("frmAvvio"));
     setWindowTitle(QStringLiteral(" Calvetra"));
     resize(1016, 713);
     setFont(defaultFont());
-    fillBackground(this, QColor(0x46, 0x82, 0xB4), Qt::white);
+    fillBackground(this, palette::kSteelBlue, Qt::white);
 
     auto *panContainer = place<QWidget>(this, "panContainer", 0, 0, 995, 692);
     keepCentred(panContainer);
     auto *shpSfondo = place<GradientBox>(panContainer, "shpSfondo", 4, 4, 986, 684);
     shpSfondo->setFill(Qt::white);
-    shpSfondo->setOutline(QColor(0xAE, 0xC9, 0xE0));
-    pictureAt(panContainer, "icoTitolo", {94, 22, 804, 64}, QStringLiteral("menu_title"));
-    pictureAt(panContainer, "imgSottotitolo", {17, 90, 961, 22}, QStringLiteral("menu_subtitle"));
+    shpSfondo->setOutline(palette::kLightBlue);
+    placePicture(panContainer, "icoTitolo", {94, 22, 804, 64}, QStringLiteral("menu_title"));
+    placePicture(panContainer, "imgSottotitolo", {17, 90, 961, 22}, QStringLiteral("menu_subtitle"));
 
     for (const CataloguePictures &c : kCatalogues) {
         const QString base = QString::fromLatin1(c.picture);
-        Picture *coin = pictureAt(panContainer, c.coin, c.coinGeometry, QStringLiteral("coin_") + base);
-        Picture *label = pictureAt(panContainer, c.caption, QRect(c.captionPosition, QSize(180, 36)),
+        Picture *coin = placePicture(panContainer, c.coin, c.coinGeometry, QStringLiteral("coin_") + base);
+        Picture *label = placePicture(panContainer, c.caption, QRect(c.captionPosition, QSize(180, 36)),
                                    QStringLiteral("caption_") + base);
         for (Picture *p : {coin, label}) {
             p->setClickable(true);
@@ -93,7 +89,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
         }
     }
     for (const CommandPicture &c : kCommands) {
-        Picture *p = pictureAt(panContainer, c.name, c.geometry, QString::fromLatin1(c.picture));
+        Picture *p = placePicture(panContainer, c.name, c.geometry, QString::fromLatin1(c.picture));
         p->setClickable(true);
         connect(p, &Picture::clicked, this, c.handler);
     }
@@ -105,11 +101,6 @@ Picture *TfrmAvvio::picture(const char *name) const
     return findChild<Picture *>(QString::fromLatin1(name));
 }
 
-void TfrmAvvio::setCardEditorLookup(CardEditorLookup lookup)
-{
-    m_cardEditor = std::move(lookup);
-}
-
 void TfrmAvvio::FormCreate()
 {
     ImpostaFormati();
@@ -117,7 +108,7 @@ void TfrmAvvio::FormCreate()
 
 void TfrmAvvio::showCardEditor(TCategoria categoria)
 {
-    QWidget *editor = m_cardEditor ? m_cardEditor(categoria) : nullptr;
+    QWidget *editor = m_wiring.cardEditor(categoria);
     if (!editor)
         return;
     showMaximised(editor);
@@ -157,13 +148,13 @@ void TfrmAvvio::imgSitoClick()
 
 void TfrmAvvio::imgEsciClick()
 {
-    emit esciRichiesto();
+    emit exitRequested();
 }
 
 void TfrmAvvio::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    emit esciRichiesto();
+    emit exitRequested();
 }
 
 }

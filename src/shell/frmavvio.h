@@ -1,22 +1,19 @@
 #pragma once
-#include "archive/categorie.h"
+#include "cards/categorie.h"
 
 #include <QWidget>
-#include <functional>
 
 namespace calvetra {
 
 class Picture;
+class Wiring;
 
 // The main menu: one picture per catalogue and five small picture commands.
 class TfrmAvvio : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmAvvio(QWidget *parent = nullptr);
-
-    // The catalogue's card editor, once start-up has wired the editors in.
-    using CardEditorLookup = std::function<QWidget *(TCategoria)>;
-    void setCardEditorLookup(CardEditorLookup lookup);
+    // Finds each catalogue's card editor through the wiring.
+    explicit TfrmAvvio(Wiring &wiring, QWidget *parent = nullptr);
 
     Picture *picture(const char *name) const;
 
@@ -39,14 +36,14 @@ public slots:
     void imgEsciClick();
 
 signals:
-    void esciRichiesto();
+    void exitRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void showCardEditor(TCategoria categoria);
-    CardEditorLookup m_cardEditor;
+    Wiring &m_wiring;
 };
 
 }

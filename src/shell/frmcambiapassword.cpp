@@ -1,9 +1,10 @@
 #include "shell/frmcambiapassword.h"
 
-#include "platform/dialogservice.h"
-#include "platform/formbuilder.h"
-#include "platform/gradientbox.h"
-#include "platform/picture.h"
+#include "platform/forms/dialogservice.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/gradientbox.h"
+#include "platform/forms/palette.h"
+#include "platform/forms/picture.h"
 #include "platform/text.h"
 #include "resources/pictures.h"
 #include "shell/passwordstore.h"
@@ -16,8 +17,6 @@
 
 namespace calvetra {
 namespace {
-const QColor kSteelBlue(0x46, 0x82, 0xB4);
-const QColor kYellow(0xFF, 0xFF, 0x00);
 
 QLabel *caption(QWidget *parent, const char *name, int x, int y, const QString &text)
 {
@@ -30,8 +29,8 @@ QLabel *caption(QWidget *parent, const char *name, int x, int y, const QString &
 GradientBox *highlight(QWidget *parent, const char *name, int y)
 {
     auto *box = place<GradientBox>(parent, name, 12, y, 361, 30);
-    box->setFill(kYellow);
-    box->setOutlineGradient(kYellow, Qt::white, 2);
+    box->setFill(palette::kFocusYellow);
+    box->setOutlineGradient(palette::kFocusYellow, Qt::white, 2);
     box->hide();
     return box;
 }
@@ -53,12 +52,12 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(411, 418);
     setFont(defaultFont());
-    fillBackground(this, kSteelBlue, Qt::white);
+    fillBackground(this, palette::kSteelBlue, Qt::white);
 
     auto *panContainer = place<QWidget>(this, "panContainer", 0, 0, 385, 390);
     keepCentred(panContainer);
     auto *shpSfondo = place<GradientBox>(panContainer, "shpSfondo", 8, 8, 369, 334);
-    shpSfondo->setGradient(kSteelBlue, Qt::white);
+    shpSfondo->setGradient(palette::kSteelBlue, Qt::white);
     shpSfondo->setOutline(Qt::white);
     auto *imgLogo = place<Picture>(panContainer, "imgLogo", 16, 16, 353, 148);
     imgLogo->setSource(picturePath(u"password_logo"));
@@ -160,14 +159,14 @@ void TfrmCambiaPassword::FormShow()
 void TfrmCambiaPassword::closeEvent(QCloseEvent *event)
 {
     event->accept();
-    emit chiusa();
+    emit closed();
 }
 
 void TfrmCambiaPassword::cmdOKClick()
 {
     try {
-        const QString stored = leggiPassword();
-        if (normalizzaPassword(txtPasswordOld->text()) != stored) {
+        const QString stored = readPassword();
+        if (normalisePassword(txtPasswordOld->text()) != stored) {
             dialogs().showMessage(this, QStringLiteral("Attenzione: vecchia password errata."));
             txtPasswordOld->clear();
             txtPasswordOld->setFocus();
@@ -183,7 +182,7 @@ void TfrmCambiaPassword::cmdOKClick()
             txtPasswordNew->setFocus();
             return;
         }
-        scriviPassword(txtPasswordNew->text());
+        writePassword(txtPasswordNew->text());
         dialogs().showMessage(this, QStringLiteral("Modifica della password completata con successo."));
         close();
     } catch (const std::exception &) {

@@ -30,7 +30,7 @@ public slots:
 
 signals:
     // Whenever the window closes: the login window comes back.
-    void chiusa();
+    void closed();
 
 protected:
     void showEvent(QShowEvent *event) override;

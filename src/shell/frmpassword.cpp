@@ -1,9 +1,10 @@
 #include "shell/frmpassword.h"
 
-#include "platform/dialogservice.h"
-#include "platform/formbuilder.h"
-#include "platform/gradientbox.h"
-#include "platform/picture.h"
+#include "platform/forms/dialogservice.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/gradientbox.h"
+#include "platform/forms/palette.h"
+#include "platform/forms/picture.h"
 #include "platform/text.h"
 #include "resources/pictures.h"
 #include "shell/passwordstore.h"
@@ -16,7 +17,6 @@
 
 namespace calvetra {
 namespace {
-const QColor kSteelBlue(0x46, 0x82, 0xB4);
 }
 
 TfrmPassword::TfrmPassword(QWidget *parent)
@@ -27,18 +27,18 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(388, 405);
     setFont(defaultFont());
-    fillBackground(this, kSteelBlue, Qt::white);
+    fillBackground(this, palette::kSteelBlue, Qt::white);
 
     auto *panContainer = place<QWidget>(this, "panContainer", 0, 0, 360, 378);
     keepCentred(panContainer);
 
     auto *shpSfondo = place<GradientBox>(panContainer, "shpSfondo", 8, 8, 344, 265);
-    shpSfondo->setGradient(kSteelBlue, Qt::white);
+    shpSfondo->setGradient(palette::kSteelBlue, Qt::white);
     shpSfondo->setOutline(Qt::white);
     auto *imgLogo = place<Picture>(panContainer, "imgLogo", 16, 16, 328, 160);
     imgLogo->setSource(picturePath(u"login_logo"));
     auto *shpTitolo = place<GradientBox>(panContainer, "shpTitolo", 16, 184, 328, 81);
-    shpTitolo->setGradient(QColor(0x7D, 0xA9, 0xCD), Qt::white);
+    shpTitolo->setGradient(palette::kMidBlue, Qt::white);
     shpTitolo->setOutline(Qt::white);
     auto *lblRigo05 = place<QLabel>(panContainer, "lblRigo05", 36, 200);
     lblRigo05->setFont(uiFont(QStringLiteral("Verdana"), 12));
@@ -46,8 +46,8 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     lblRigo05->adjustSize();
 
     effPassword = place<GradientBox>(panContainer, "effPassword", 32, 218, 238, 30);
-    effPassword->setFill(QColor(0xFF, 0xFF, 0x00));
-    effPassword->setOutlineGradient(QColor(0xFF, 0xFF, 0x00), Qt::white, 2);
+    effPassword->setFill(palette::kFocusYellow);
+    effPassword->setOutlineGradient(palette::kFocusYellow, Qt::white, 2);
     effPassword->hide();
 
     txtPassword = place<QLineEdit>(panContainer, "txtPassword", 36, 222, 230, 22);
@@ -101,7 +101,7 @@ void TfrmPassword::closeEvent(QCloseEvent *event)
 {
     // The login window is the main window: closing it ends the program.
     event->accept();
-    emit esciRichiesto();
+    emit exitRequested();
 }
 
 void TfrmPassword::FormShow()
@@ -144,15 +144,15 @@ void TfrmPassword::txtPasswordKeyDown(int key)
 void TfrmPassword::cmdOKClick()
 {
     try {
-        const QString stored = leggiPassword();
-        const QString typed = normalizzaPassword(txtPassword->text());
+        const QString stored = readPassword();
+        const QString typed = normalisePassword(txtPassword->text());
         if (typed != stored) {
             dialogs().showMessage(this, QStringLiteral("Attenzione: password errata."));
             txtPassword->clear();
             txtPassword->setFocus();
             return;
         }
-        emit accessoConsentito();
+        emit accessGranted();
         hide();
     } catch (const std::exception &) {
         dialogs().showMessage(this, QStringLiteral("Attenzione: si è verificato un errore durante la procedura di "
@@ -163,7 +163,7 @@ void TfrmPassword::cmdOKClick()
 
 void TfrmPassword::btnCambiaPasswordClick()
 {
-    emit cambiaPasswordRichiesto();
+    emit changePasswordRequested();
     hide();
 }
 

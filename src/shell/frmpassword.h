@@ -34,9 +34,9 @@ public slots:
 
 signals:
     // The password was accepted: the main menu is to be shown.
-    void accessoConsentito();
-    void cambiaPasswordRichiesto();
-    void esciRichiesto();
+    void accessGranted();
+    void changePasswordRequested();
+    void exitRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

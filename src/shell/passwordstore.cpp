@@ -12,12 +12,12 @@ const QString kSection = QStringLiteral("Accesso");
 const QString kKey = QStringLiteral("Valore");
 }
 
-QString percorsoArchivioPassword()
+QString passwordFilePath()
 {
     return CartellaProgramma() + QStringLiteral("unins000.dll");
 }
 
-QString normalizzaPassword(const QString &password)
+QString normalisePassword(const QString &password)
 {
     QString normalised = upperAsciiLetters(trimControls(password));
     for (QChar &c : normalised) {
@@ -27,14 +27,14 @@ QString normalizzaPassword(const QString &password)
     return normalised;
 }
 
-QString leggiPassword(const QString &path)
+QString readPassword(const QString &path)
 {
     return trimControls(DecryptHex(readIniString(path, kSection, kKey, QString())));
 }
 
-void scriviPassword(const QString &password, const QString &path)
+void writePassword(const QString &password, const QString &path)
 {
-    writeIniString(path, kSection, kKey, EncryptHex(normalizzaPassword(password)));
+    writeIniString(path, kSection, kKey, EncryptHex(normalisePassword(password)));
 }
 
 }

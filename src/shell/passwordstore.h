@@ -5,20 +5,20 @@ namespace calvetra {
 
 // The password store: "unins000.dll" in the program folder, an INI file whose
 // section "Accesso", key "Valore" holds the scrambled stored password.
-QString percorsoArchivioPassword();
+QString passwordFilePath();
 
 // A password as it is stored and compared: trimmed, the letters a to z in
 // capitals. The scrambler keeps eight bits per character, so a character
 // above code 255 takes its Windows-1252 byte ("?" when it has none), the same
 // for the typed and the stored password.
-QString normalizzaPassword(const QString &password);
+QString normalisePassword(const QString &password);
 
 // The stored password, unscrambled and trimmed; empty when the file, section
 // or key is missing. Throws ConversionError on a value that cannot be read.
-QString leggiPassword(const QString &path = percorsoArchivioPassword());
+QString readPassword(const QString &path = passwordFilePath());
 
 // Stores the normalised, scrambled password; throws FileError, leaving the
 // previous file whole.
-void scriviPassword(const QString &password, const QString &path = percorsoArchivioPassword());
+void writePassword(const QString &password, const QString &path = passwordFilePath());
 
 }

@@ -3,9 +3,9 @@
 #include "archive/frmarchivio.h"
 #include "output/frmanteprima.h"
 #include "output/frmstampa.h"
-#include "platform/perusewindow.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/formats.h"
-#include "platform/formbuilder.h"
+#include "platform/forms/formbuilder.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
 #include "shell/frmpassword.h"
@@ -20,13 +20,12 @@ namespace calvetra {
 
 namespace {
 
-// The card editor opens the windows of the libraries that build on it through these.
-TfrmArchivio::Aperture cardEditorOpeners()
+// The card editor's windows from the libraries built on it.
+void wireCatalogueWindows(Wiring &wiring)
 {
-    TfrmArchivio::Aperture openers;
-    openers.stampa = [](TfrmArchivio &editor) { openPerUseWith<TfrmStampa>(&editor, editor); };
-    openers.anteprima = [](TfrmArchivio &editor) { openPerUseWith<TfrmAnteprima>(&editor, editor); };
-    return openers;
+    wiring.setOpener(CatalogueWindow::Stampa, [](TfrmArchivio &editor) { openPerUseWith<TfrmStampa>(&editor, editor); });
+    wiring.setOpener(CatalogueWindow::Anteprima,
+                     [](TfrmArchivio &editor) { openPerUseWith<TfrmAnteprima>(&editor, editor); });
 }
 
 }
@@ -34,30 +33,29 @@ TfrmArchivio::Aperture cardEditorOpeners()
 WindowSet::WindowSet(std::function<void()> terminate)
     : m_terminate(terminate ? std::move(terminate) : [] { QCoreApplication::quit(); })
 {
-    TfrmArchivio::impostaAperture(cardEditorOpeners());
+    wireCatalogueWindows(m_wiring);
     m_password = std::make_unique<TfrmPassword>();
-    m_avvio = std::make_unique<TfrmAvvio>();
+    m_avvio = std::make_unique<TfrmAvvio>(m_wiring);
     m_cambiaPassword = std::make_unique<TfrmCambiaPassword>();
-    for (TCategoria c : kCategorie)
-        m_archivi[std::size_t(c)] = std::make_unique<TfrmArchivio>(c);
+    for (TCategoria c : kCategories)
+        m_archivi[std::size_t(c)] = std::make_unique<TfrmArchivio>(c, m_wiring);
 
     TfrmPassword *login = m_password.get();
     TfrmAvvio *menu = m_avvio.get();
     TfrmCambiaPassword *change = m_cambiaPassword.get();
 
-    QObject::connect(login, &TfrmPassword::accessoConsentito, menu, [menu] { showMaximised(menu); });
-    QObject::connect(login, &TfrmPassword::cambiaPasswordRichiesto, change, [change] { change->show(); });
-    QObject::connect(login, &TfrmPassword::esciRichiesto, login, [this] { m_terminate(); });
-    QObject::connect(change, &TfrmCambiaPassword::chiusa, login, [login] {
+    QObject::connect(login, &TfrmPassword::accessGranted, menu, [menu] { showMaximised(menu); });
+    QObject::connect(login, &TfrmPassword::changePasswordRequested, change, [change] { change->show(); });
+    QObject::connect(login, &TfrmPassword::exitRequested, login, [this] { m_terminate(); });
+    QObject::connect(change, &TfrmCambiaPassword::closed, login, [login] {
         login->txtPassword->clear();
         login->show();
         login->FormShow();
     });
-    QObject::connect(menu, &TfrmAvvio::esciRichiesto, menu, [this] { m_terminate(); });
+    QObject::connect(menu, &TfrmAvvio::exitRequested, menu, [this] { m_terminate(); });
 
-    menu->setCardEditorLookup([this](TCategoria c) -> QWidget * { return frmArchivio(c); });
     for (const auto &editor : m_archivi)
-        QObject::connect(editor.get(), &TfrmArchivio::chiusa, menu, [menu] { showMaximised(menu); });
+        QObject::connect(editor.get(), &TfrmArchivio::closed, menu, [menu] { showMaximised(menu); });
 }
 
 TfrmArchivio *WindowSet::frmArchivio(TCategoria categoria) const

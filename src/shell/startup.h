@@ -1,5 +1,6 @@
 #pragma once
-#include "archive/categorie.h"
+#include "archive/wiring.h"
+#include "cards/categorie.h"
 
 #include <array>
 #include <functional>
@@ -28,15 +29,18 @@ public:
     TfrmAvvio *frmAvvio() const { return m_avvio.get(); }
     TfrmCambiaPassword *frmCambiaPassword() const { return m_cambiaPassword.get(); }
     TfrmArchivio *frmArchivio(TCategoria categoria) const;
+    Wiring &wiring() { return m_wiring; }
 
     // Shows the login window, the only visible window at start.
     void start();
 
 private:
+    // Declared first: the windows leave it as they go.
+    Wiring m_wiring;
     std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmAvvio> m_avvio;
     std::unique_ptr<TfrmCambiaPassword> m_cambiaPassword;
-    std::array<std::unique_ptr<TfrmArchivio>, kCategorie.size()> m_archivi;
+    std::array<std::unique_ptr<TfrmArchivio>, kCategories.size()> m_archivi;
     std::function<void()> m_terminate;
 };
 

@@ -1,10 +1,11 @@
-#include "archive/archiviocategoria.h"
-#include "archive/fotoscheda.h"
+#include "cards/archiviocategoria.h"
+#include "cards/messaggi.h"
+#include "cards/archiviofoto.h"
 #include "archive/frmarchivio.h"
 #include "archive/frmzoom.h"
-#include "platform/picture.h"
-#include "shell/help/frmguida.h"
-#include "shell/help/helptexts.h"
+#include "platform/forms/picture.h"
+#include "help/frmguida.h"
+#include "help/helptexts.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/records.h"
 #include "testsupport/scripteddialogs.h"
@@ -32,7 +33,7 @@ const QString kCardFile = QStringLiteral("Archivio_Monete_Cent_01.pro");
 
 using test::fieldBytes;
 
-TSchedaMoneta card(const QString &descrizione, const QString &mancolista = mancolistaNo())
+TSchedaMoneta card(const QString &descrizione, const QString &mancolista = wantListNo())
 {
     TSchedaMoneta s;
     s.Descrizione = descrizione;
@@ -47,7 +48,7 @@ QByteArray cards(int count)
 {
     QByteArray bytes;
     for (int i = 1; i <= count; ++i)
-        bytes += card(QStringLiteral("Moneta %1").arg(i)).codifica();
+        bytes += card(QStringLiteral("Moneta %1").arg(i)).encode();
     return bytes;
 }
 
@@ -69,7 +70,8 @@ bool sameColour(const QImage &image, QColor color)
 struct Editor {
     test::TestFolder folder;
     test::ScriptedDialogs dialogs;
-    TfrmArchivio window{TCategoria::Cent_01};
+    Wiring wiring;
+    TfrmArchivio window{TCategoria::Cent_01, wiring};
 
     Editor()
     {
@@ -77,7 +79,7 @@ struct Editor {
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
-    void click(const char *command) { QTest::mouseClick(window.comando(QString::fromLatin1(command)), Qt::LeftButton); }
+    void click(const char *command) { QTest::mouseClick(window.command(QString::fromLatin1(command)), Qt::LeftButton); }
 
     void fillRequired(const QString &descrizione = QStringLiteral("Moneta"))
     {
@@ -89,7 +91,7 @@ struct Editor {
 
     QByteArray cardFile() const { return folder.read(kCardFile); }
     QString photoPath(int n) const { return folder.file(QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(n)); }
-    bool showsPlaceholder() const { return window.foto() == window.imgBianco->image(); }
+    bool showsPlaceholder() const { return window.photo() == window.imgBianco->image(); }
     QString report() const { return dialogs.report(); }
 };
 
@@ -149,12 +151,12 @@ void TestCardEditor::window_captionFieldsAndLimits()
     Editor e;
     QCOMPARE(e.window.objectName(), QStringLiteral("frmArchivio_Cent_01"));
     QCOMPARE(e.window.windowTitle(), QStringLiteral(" Calvetra - Catalogo monete da 1 centesimo"));
-    QCOMPARE(TfrmArchivio::istanza(TCategoria::Cent_01), &e.window);
+    QCOMPARE(e.wiring.cardEditor(TCategoria::Cent_01), &e.window);
     const int widths[] = {120, 30, 50, 20, 50, 50, 50, 50, 50, 50, 120, 50, 50, 50, 50, 50, 120, 120, 120, 50, 50,
                           30, 30, 30, 250};
-    for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i) {
-        QWidget *field = e.window.campo(i);
-        QCOMPARE(field->objectName(), QStringLiteral("txt") + QLatin1String(campiScheda()[std::size_t(i)].nome));
+    for (int i = 0; i < TfrmArchivio::FieldCount; ++i) {
+        QWidget *field = e.window.field(i);
+        QCOMPARE(field->objectName(), QStringLiteral("txt") + QLatin1String(cardFields()[std::size_t(i)].name));
         QLineEdit *edit = qobject_cast<QComboBox *>(field) ? static_cast<QComboBox *>(field)->lineEdit()
                                                            : static_cast<QLineEdit *>(field);
         QCOMPARE(edit->maxLength(), widths[i]);
@@ -169,9 +171,9 @@ void TestCardEditor::window_captionFieldsAndLimits()
     QVERIFY(!e.window.imgBianco->isVisible());
     QCOMPARE(e.window.imgBianco->image().size(), QSize(308, 308));
 
-    TfrmArchivio altri(TCategoria::Altri_Valori);
+    TfrmArchivio altri(TCategoria::Altri_Valori, e.wiring);
     QCOMPARE(altri.windowTitle(), QStringLiteral(" Calvetra - Catalogo monete altri valori"));
-    QCOMPARE(TfrmArchivio::suggerimento(QStringLiteral("cmdMancolista"), altri.categoria()),
+    QCOMPARE(TfrmArchivio::hint(QStringLiteral("cmdMancolista"), altri.descriptor()),
              QStringLiteral("Visualizza la mancolista delle monete di altri valori."));
     QVERIFY(altri.imgBianco->image() != e.window.imgBianco->image());
 }
@@ -179,13 +181,13 @@ void TestCardEditor::window_captionFieldsAndLimits()
 void TestCardEditor::window_showingEmptiesTheCard()
 {
     Editor e;
-    e.window.MostraScheda(card(QStringLiteral("Vecchia"), mancolistaSi()), 7);
+    e.window.MostraScheda(card(QStringLiteral("Vecchia"), wantListYes()), 7);
     e.window.lblFile01->setText(QStringLiteral("allegato.pdf"));
-    e.window.impostaFoto(solid(Qt::red));
+    e.window.setPhoto(solid(Qt::red));
     e.window.hide();
     e.window.show();
-    for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i)
-        QCOMPARE(e.window.testoCampo(i), QString());
+    for (int i = 0; i < TfrmArchivio::FieldCount; ++i)
+        QCOMPARE(e.window.fieldText(i), QString());
     QVERIFY(!e.window.chkMancolista->isChecked());
     QCOMPARE(e.window.lblFile01->text(), QString());
     QCOMPARE(e.window.lblPosizione->text(), QString());
@@ -196,7 +198,7 @@ void TestCardEditor::window_showingEmptiesTheCard()
 void TestCardEditor::window_closingTellsTheMenuAndHides()
 {
     Editor e;
-    QSignalSpy closed(&e.window, &TfrmArchivio::chiusa);
+    QSignalSpy closed(&e.window, &TfrmArchivio::closed);
     e.window.txtNote->setText(QStringLiteral("non salvata"));
     e.click("cmdEsci");
     QCOMPARE(closed.count(), 1);
@@ -210,7 +212,7 @@ void TestCardEditor::window_closingTellsTheMenuAndHides()
 void TestCardEditor::window_hintsInTheStatusLine()
 {
     Editor e;
-    QTest::mouseMove(e.window.comando(QStringLiteral("cmdSalva")));
+    QTest::mouseMove(e.window.command(QStringLiteral("cmdSalva")));
     QCOMPARE(e.window.panInfo->text(), QStringLiteral("Salva la scheda in archivio."));
     QTest::mouseMove(e.window.txtNote);
     QCOMPARE(e.window.panInfo->text(), QStringLiteral("Salva la scheda in archivio."));
@@ -219,7 +221,7 @@ void TestCardEditor::window_hintsInTheStatusLine()
              QStringLiteral("Spunta questa casella per includere la moneta corrente nella mancolista."));
     QTest::mouseMove(e.window.imgFoto);
     QCOMPARE(e.window.panInfo->text(), QString());
-    QTest::mouseMove(e.window.comando(QStringLiteral("cmdMancolista")));
+    QTest::mouseMove(e.window.command(QStringLiteral("cmdMancolista")));
     QCOMPARE(e.window.panInfo->text(), QStringLiteral("Visualizza la mancolista delle monete da 1 centesimo."));
 }
 
@@ -238,8 +240,8 @@ void TestCardEditor::window_enterCyclesThroughTheFields()
     QCOMPARE(e.window.focusWidget(), e.window.txtTipologia);
     QTest::keyClick(e.window.focusWidget(), Qt::Key_Return);
     QCOMPARE(e.window.focusWidget(), e.window.txtMateriale);
-    for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i)
-        QCOMPARE(e.window.testoCampo(i), QString());
+    for (int i = 0; i < TfrmArchivio::FieldCount; ++i)
+        QCOMPARE(e.window.fieldText(i), QString());
 }
 
 void TestCardEditor::window_comboKeepsTypedTextAndMarksNoItem()
@@ -297,14 +299,14 @@ void TestCardEditor::save_requiredFieldsInOrder()
     Editor e;
     e.fillRequired();
     // Blanks alone count as empty; the fields after it are empty too and still only one warning comes.
-    e.window.impostaTestoCampo(empty, QStringLiteral("   "));
+    e.window.setFieldText(empty, QStringLiteral("   "));
     for (int i = empty + 1; i < 4; ++i)
-        e.window.impostaTestoCampo(i, QString());
+        e.window.setFieldText(i, QString());
     e.dialogs.expectMessageDlg(ModalResult::Ok, warning);
     e.click("cmdSalva");
     QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
     QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Warning);
-    QCOMPARE(e.window.focusWidget(), e.window.campo(empty));
+    QCOMPARE(e.window.focusWidget(), e.window.field(empty));
     QVERIFY(!QFileInfo::exists(e.folder.file(kCardFile)));
 }
 
@@ -317,7 +319,7 @@ void TestCardEditor::save_appendsThenOverwrites()
     e.window.txtRarita->setEditText(QStringLiteral("Moneta rara (R)"));
     e.window.chkMancolista->setChecked(true);
     e.window.lblDesc03->setText(QString(300, u'd'));
-    e.window.impostaFoto(solid(Qt::blue, QSize(64, 48)));
+    e.window.setPhoto(solid(Qt::blue, QSize(64, 48)));
 
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
@@ -333,7 +335,7 @@ void TestCardEditor::save_appendsThenOverwrites()
     QCOMPARE(fieldBytes(bytes, "Desc03"), QByteArray(250, 'd'));
     QCOMPARE(e.window.txtNote->text(), QStringLiteral("  graffio sul dritto  "));
     QCOMPARE(e.window.lblDesc03->text().size(), 300);
-    const QImage stored = leggiImmagine(e.photoPath(1));
+    const QImage stored = readPicture(e.photoPath(1));
     QCOMPARE(stored.size(), QSize(64, 48));
 
     // Saving again rewrites card 1 in place.
@@ -355,7 +357,7 @@ void TestCardEditor::save_appendsThenOverwrites()
     e.click("cmdSalva");
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
     QCOMPARE(e.cardFile().size(), 2 * 3224);
-    QCOMPARE(leggiImmagine(e.photoPath(2)).size(), QSize(308, 308));
+    QCOMPARE(readPicture(e.photoPath(2)).size(), QSize(308, 308));
     QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
 }
 
@@ -411,7 +413,7 @@ void TestCardEditor::save_photoThatCannotBeStoredStaysOnScreen()
     // A file where the photo folder should be.
     e.folder.write(QStringLiteral("Foto_Monete"), "not a folder");
     e.fillRequired();
-    e.window.impostaFoto(solid(Qt::green));
+    e.window.setPhoto(solid(Qt::green));
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.dialogs.expectMessageDlg(ModalResult::Ok);
     e.click("cmdSalva");
@@ -422,14 +424,14 @@ void TestCardEditor::save_photoThatCannotBeStoredStaysOnScreen()
     QVERIFY(warning.text.contains(QStringLiteral("foto")));
     QCOMPARE(e.cardFile().size(), 3224);
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("1"));
-    QVERIFY(sameColour(e.window.foto(), Qt::green));
+    QVERIFY(sameColour(e.window.photo(), Qt::green));
 }
 
 void TestCardEditor::save_failedPhotoWriteKeepsThePreviousPhoto()
 {
     Editor e;
     e.fillRequired();
-    e.window.impostaFoto(solid(Qt::yellow, QSize(200, 200)));
+    e.window.setPhoto(solid(Qt::yellow, QSize(200, 200)));
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
     const QByteArray before = e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg"));
@@ -440,7 +442,7 @@ void TestCardEditor::save_failedPhotoWriteKeepsThePreviousPhoto()
     for (int y = 0; y < noisy.height(); ++y)
         for (int x = 0; x < noisy.width(); ++x)
             noisy.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
-    e.window.impostaFoto(noisy);
+    e.window.setPhoto(noisy);
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.dialogs.expectMessageDlg(ModalResult::Ok);
     {
@@ -450,7 +452,7 @@ void TestCardEditor::save_failedPhotoWriteKeepsThePreviousPhoto()
     QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
     QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), before);
     QCOMPARE(QDir(e.folder.file(QStringLiteral("Foto_Monete"))).entryList(QDir::Files).size(), 1);
-    QCOMPARE(e.window.foto(), noisy);
+    QCOMPARE(e.window.photo(), noisy);
 }
 
 void TestCardEditor::save_thenEnterEmptiesOnlyTheScreen()
@@ -487,11 +489,11 @@ void TestCardEditor::duplicate_makesANewCardWithTheSameData()
 {
     Editor e;
     e.folder.write(kCardFile, cards(5));
-    TSchedaMoneta five = card(QStringLiteral("Moneta 5"), mancolistaSi());
+    TSchedaMoneta five = card(QStringLiteral("Moneta 5"), wantListYes());
     five.File01 = QStringLiteral("bordo.jpg");
     five.Desc01 = QStringLiteral("Il bordo");
     e.window.MostraScheda(five, 5);
-    e.window.impostaFoto(solid(Qt::red));
+    e.window.setPhoto(solid(Qt::red));
     e.dialogs.expectMessageDlg(ModalResult::Ok,
                                QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                                               "Al termine premere Salva per inserire la scheda in archivio."));
@@ -643,10 +645,10 @@ void TestCardEditor::navigate_cardFileThatCannotBeOpened()
 void TestCardEditor::navigate_copiesTheCardAndItsPhoto()
 {
     Editor e;
-    TSchedaMoneta first = card(QStringLiteral("  Prima  "), mancolistaSi());
+    TSchedaMoneta first = card(QStringLiteral("  Prima  "), wantListYes());
     first.Contorno = QStringLiteral("Bordo fuori lista");
     first.File02 = QStringLiteral(" nota.pdf ");
-    e.folder.write(kCardFile, first.codifica() + card(QStringLiteral("Seconda")).codifica());
+    e.folder.write(kCardFile, first.encode() + card(QStringLiteral("Seconda")).encode());
     QVERIFY(QDir().mkdir(e.folder.file(QStringLiteral("Foto_Monete"))));
     QVERIFY(solid(Qt::magenta, QSize(90, 60)).save(e.photoPath(1)));
 
@@ -655,7 +657,7 @@ void TestCardEditor::navigate_copiesTheCardAndItsPhoto()
     QCOMPARE(e.window.txtContorno->currentText(), QStringLiteral("Bordo fuori lista"));
     QCOMPARE(e.window.lblFile02->text(), QStringLiteral("nota.pdf"));
     QVERIFY(e.window.chkMancolista->isChecked());
-    QCOMPARE(e.window.foto().size(), QSize(90, 60));
+    QCOMPARE(e.window.photo().size(), QSize(90, 60));
 
     // Card 2 has no photo file: the placeholder, with no message.
     e.click("cmdAvanti");
@@ -667,9 +669,9 @@ void TestCardEditor::navigate_copiesTheCardAndItsPhoto()
 void TestCardEditor::navigate_unknownFlagKeepsTheCheckBox()
 {
     Editor e;
-    e.folder.write(kCardFile, card(QStringLiteral("Uno"), mancolistaSi()).codifica()
-                                  + card(QStringLiteral("Due"), QString()).codifica()
-                                  + card(QStringLiteral("Tre"), QStringLiteral("sì")).codifica());
+    e.folder.write(kCardFile, card(QStringLiteral("Uno"), wantListYes()).encode()
+                                  + card(QStringLiteral("Due"), QString()).encode()
+                                  + card(QStringLiteral("Tre"), QStringLiteral("sì")).encode());
     e.click("cmdPrimo");
     QVERIFY(e.window.chkMancolista->isChecked());
     e.click("cmdAvanti");
@@ -694,7 +696,7 @@ void TestCardEditor::photo_loadFromFile()
 
     e.dialogs.expectOpenFile(bmp);
     e.click("btnCaricaFoto");
-    QVERIFY(sameColour(e.window.foto(), Qt::cyan));
+    QVERIFY(sameColour(e.window.photo(), Qt::cyan));
     QVERIFY(!QFileInfo::exists(e.photoPath(1)));
     e.dialogs.expectOpenFile(QString());
     e.click("btnCaricaFoto");
@@ -731,19 +733,19 @@ void TestCardEditor::photo_loadOfABrokenFileChangesNothing()
 {
     QFETCH(QByteArray, content);
     Editor e;
-    e.window.impostaFoto(solid(Qt::red));
+    e.window.setPhoto(solid(Qt::red));
     e.folder.write(QStringLiteral("rotta.jpg"), content);
     e.dialogs.expectOpenFile(e.folder.file(QStringLiteral("rotta.jpg")));
     e.click("btnCaricaFoto");
     QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
-    QVERIFY(sameColour(e.window.foto(), Qt::red));
-    QCOMPARE(e.window.foto().size(), QSize(40, 30));
+    QVERIFY(sameColour(e.window.photo(), Qt::red));
+    QCOMPARE(e.window.photo().size(), QSize(40, 30));
 }
 
 void TestCardEditor::photo_saveToFile()
 {
     Editor e;
-    e.window.impostaFoto(solid(Qt::darkGreen, QSize(50, 50)));
+    e.window.setPhoto(solid(Qt::darkGreen, QSize(50, 50)));
     const QString target = e.folder.file(QStringLiteral("esportata.jpg"));
     e.dialogs.expectSaveFile(target);
     e.click("btnSalvaFoto");
@@ -760,7 +762,7 @@ void TestCardEditor::photo_saveToFile()
 void TestCardEditor::photo_failedExportKeepsThePicture()
 {
     Editor e;
-    e.window.impostaFoto(solid(Qt::darkBlue));
+    e.window.setPhoto(solid(Qt::darkBlue));
     e.folder.write(QStringLiteral("file"), "x");
     for (const QString &target : {e.folder.file(QStringLiteral("file/foto.jpg")),
                                   e.folder.file(QStringLiteral("foto.senzaformato"))}) {
@@ -769,14 +771,14 @@ void TestCardEditor::photo_failedExportKeepsThePicture()
                                    QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file indicato."));
         e.click("btnSalvaFoto");
         QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
-        QVERIFY(sameColour(e.window.foto(), Qt::darkBlue));
+        QVERIFY(sameColour(e.window.photo(), Qt::darkBlue));
     }
 }
 
 void TestCardEditor::photo_clearAndZoom()
 {
     Editor e;
-    e.window.impostaFoto(solid(Qt::red, QSize(80, 60)));
+    e.window.setPhoto(solid(Qt::red, QSize(80, 60)));
     QImage zoomed;
     bool closedByClick = false;
     QTimer::singleShot(0, [&] {

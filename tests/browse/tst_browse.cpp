@@ -31,8 +31,8 @@ QStringList numberedLines(int count)
 
 Report preparedList(int count)
 {
-    Report list = reportRiepilogoDati();
-    riempiRiepilogoDati(list, kTitle, numberedLines(count));
+    Report list = listReportDesign();
+    fillListReport(list, kTitle, numberedLines(count));
     list.prepare();
     return list;
 }
@@ -67,7 +67,7 @@ private slots:
 
 void TestBrowse::listDesign()
 {
-    Report list = reportRiepilogoDati();
+    Report list = listReportDesign();
     QCOMPARE(list.name(), QStringLiteral("Riepilogo dati"));
     const Page &page = list.page(u"Page");
     QCOMPARE(page.orientation, QPageLayout::Landscape);
@@ -78,7 +78,7 @@ void TestBrowse::listDesign()
     const ReportObject &lines = list.memo(u"txtRiepilogo");
     QCOMPARE(lines.font.family, QStringLiteral("Courier New"));
     QCOMPARE(lines.font.pixelSize, 10.66667);
-    QVERIFY(qFuzzyCompare(lines.lineHeight, double(AltezzaRiga)));
+    QVERIFY(qFuzzyCompare(lines.lineHeight, double(kListLineHeight)));
     QVERIFY(!lines.expressions);
     QCOMPARE(list.memo(u"txtTitolo").text(), QStringLiteral("Riepilogo"));
     QCOMPARE(list.memo(u"txtTitolo").fill, QColor(112, 128, 144));
@@ -101,8 +101,8 @@ void TestBrowse::heightsFollowTheLines()
 {
     QFETCH(int, lines);
     QFETCH(double, memo);
-    Report list = reportRiepilogoDati();
-    riempiRiepilogoDati(list, kTitle, numberedLines(lines));
+    Report list = listReportDesign();
+    fillListReport(list, kTitle, numberedLines(lines));
     QVERIFY(std::abs(list.memo(u"txtRiepilogo").height() - memo) < 1e-6);
     QVERIFY(std::abs(list.band(u"MasterData").height - (memo + 10)) < 1e-6);
     QCOMPARE(list.memo(u"txtRiepilogo").lines.size(), lines);
@@ -178,7 +178,7 @@ void TestBrowse::printedPdfHoldsTheList()
     const QString pdf = folder.file(QStringLiteral("lista.pdf"));
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(pdf);
-    stampaLista(nullptr, kTitle, numberedLines(150));
+    printList(nullptr, kTitle, numberedLines(150));
     QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
 
     const QString text = pdfText(pdf);
@@ -203,7 +203,7 @@ void TestBrowse::cancelledDialogPrintsNothing()
     test::TestFolder folder;
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(QString());
-    stampaLista(nullptr, kTitle, numberedLines(3));
+    printList(nullptr, kTitle, numberedLines(3));
     QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
     QVERIFY(dialogs.messages().isEmpty());
     QVERIFY(QDir(folder.path()).isEmpty());
@@ -225,7 +225,7 @@ void TestBrowse::failureIsToldAndNothingPrinted()
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(folder.file(target));
     dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
-    stampaLista(nullptr, kTitle, numberedLines(3));
+    printList(nullptr, kTitle, numberedLines(3));
     QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
     QCOMPARE(dialogs.calls().last().type, MsgDlgType::Error);
     QCOMPARE(dialogs.calls().last().buttons, MsgDlgButtons::OkCancel);

@@ -2,8 +2,8 @@
 #include "output/frmanteprima.h"
 #include "output/frmstampa.h"
 #include "output/reportscheda.h"
-#include "platform/gradientbox.h"
-#include "platform/picture.h"
+#include "platform/forms/gradientbox.h"
+#include "platform/forms/picture.h"
 #include "platform/report/previewwindow.h"
 #include "testsupport/modal.h"
 #include "testsupport/pdftext.h"
@@ -49,23 +49,24 @@ QImage solid(QColor colour)
 // typed in and never saved.
 struct Editor {
     test::TestFolder folder;
+    Wiring wiring;
     TfrmArchivio window;
 
     explicit Editor(TCategoria categoria = TCategoria::Cent_01)
-        : window(categoria)
+        : window(categoria, wiring)
     {
         window.show();
-        for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i)
-            window.impostaTestoCampo(i, QStringLiteral("  Valore %1 \t").arg(i + 1, 2, 10, QLatin1Char('0')));
-        window.impostaTestoCampo(0, QStringLiteral("  Città del Vaticano [2005]  "));
-        window.impostaFoto(solid(Qt::red));
+        for (int i = 0; i < TfrmArchivio::FieldCount; ++i)
+            window.setFieldText(i, QStringLiteral("  Valore %1 \t").arg(i + 1, 2, 10, QLatin1Char('0')));
+        window.setFieldText(0, QStringLiteral("  Città del Vaticano [2005]  "));
+        window.setPhoto(solid(Qt::red));
     }
 
     QStringList fields() const
     {
         QStringList texts;
-        for (int i = 0; i < TfrmArchivio::NumeroCampi; ++i)
-            texts << window.testoCampo(i);
+        for (int i = 0; i < TfrmArchivio::FieldCount; ++i)
+            texts << window.fieldText(i);
         return texts;
     }
 };
@@ -148,11 +149,11 @@ void TestCardWindows::showCopiesTheCardPhoto()
 {
     Editor editor;
     TfrmStampa dialog(&editor.window, editor.window);
-    QVERIFY(dialog.imgLogo->image() != editor.window.foto());
+    QVERIFY(dialog.imgLogo->image() != editor.window.photo());
     dialog.show();
     QCOMPARE(dialog.imgLogo->image(), solid(Qt::red));
     // A copy: a later picture in the editor does not reach the dialog.
-    editor.window.impostaFoto(solid(Qt::blue));
+    editor.window.setPhoto(solid(Qt::blue));
     QCOMPARE(dialog.imgLogo->image(), solid(Qt::red));
 }
 

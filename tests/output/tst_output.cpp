@@ -15,9 +15,9 @@ Q_DECLARE_METATYPE(ObjectKind)
 
 namespace {
 
-std::array<QString, NumeroValoriScheda> allValues(const QString &value)
+std::array<QString, CardValueCount> allValues(const QString &value)
 {
-    std::array<QString, NumeroValoriScheda> values;
+    std::array<QString, CardValueCount> values;
     values.fill(value);
     return values;
 }
@@ -43,10 +43,10 @@ QSet<QRgb> coloursIn(const QImage &page, double left, double top, double right, 
     return colours;
 }
 
-QImage renderedCard(const std::array<QString, NumeroValoriScheda> &values, const QImage &photo)
+QImage renderedCard(const std::array<QString, CardValueCount> &values, const QImage &photo)
 {
-    Report card = reportSchedaMoneta();
-    riempiSchedaMoneta(card, values, photo, QDate(2026, 3, 5), QTime(9, 7, 3));
+    Report card = cardReportDesign();
+    fillCardReport(card, values, photo, QDate(2026, 3, 5), QTime(9, 7, 3));
     card.prepare();
     return card.renderPage(0, kDpi);
 }
@@ -80,7 +80,7 @@ void TestOutput::initTestCase()
 
 void TestOutput::cardDesign()
 {
-    Report card = reportSchedaMoneta();
+    Report card = cardReportDesign();
     QCOMPARE(card.name(), QStringLiteral("Scheda Moneta"));
     QCOMPARE(card.pages().size(), std::size_t(1));
     const Page &page = card.pages()[0];
@@ -158,7 +158,7 @@ void TestOutput::geometryInMillimetres()
     QFETCH(double, fontPixels);
     QFETCH(QColor, fill);
     QFETCH(int, align);
-    Report card = reportSchedaMoneta();
+    Report card = cardReportDesign();
     const ReportObject *o = card.findObject(name);
     QVERIFY(o);
     const QRectF g = o->geometry;
@@ -191,17 +191,17 @@ void TestOutput::filledObjectsByName()
 {
     QFETCH(QString, name);
     QFETCH(ObjectKind, kind);
-    Report card = reportSchedaMoneta();
+    Report card = cardReportDesign();
     const ReportObject *o = card.findObject(name);
     QVERIFY(o);
     QCOMPARE(o->kind, kind);
-    const auto &names = memoValoriScheda();
+    const auto &names = cardValueMemos();
     if (name != QLatin1String("imgLogo") && name != QLatin1String("txtCalce")) {
         // The value memos are filled in record order: this one from its own field.
-        std::array<QString, NumeroValoriScheda> values;
-        for (int i = 0; i < NumeroValoriScheda; ++i)
+        std::array<QString, CardValueCount> values;
+        for (int i = 0; i < CardValueCount; ++i)
             values[std::size_t(i)] = names[std::size_t(i)] + QStringLiteral(" value");
-        riempiSchedaMoneta(card, values, QImage(), QDate(2026, 1, 1), QTime(0, 0));
+        fillCardReport(card, values, QImage(), QDate(2026, 1, 1), QTime(0, 0));
         QCOMPARE(card.memo(name).text(), name + QStringLiteral(" value"));
     }
 }
@@ -223,11 +223,11 @@ void TestOutput::valuesAreTrimmedOnly()
 {
     QFETCH(QString, value);
     QFETCH(QString, printed);
-    Report card = reportSchedaMoneta();
-    riempiSchedaMoneta(card, allValues(value), QImage(), QDate(2026, 1, 1), QTime(0, 0));
+    Report card = cardReportDesign();
+    fillCardReport(card, allValues(value), QImage(), QDate(2026, 1, 1), QTime(0, 0));
     card.prepare();
     for (const ReportObject &o : card.prepared().design[0].objects) {
-        if (std::find(memoValoriScheda().begin(), memoValoriScheda().end(), o.name) != memoValoriScheda().end())
+        if (std::find(cardValueMemos().begin(), cardValueMemos().end(), o.name) != cardValueMemos().end())
             QCOMPARE(o.text(), printed);
     }
 }
@@ -248,8 +248,8 @@ void TestOutput::footerInRegionalFormats()
     QFETCH(QString, footer);
     const FormatSettings saved = formatSettings();
     takeRegionalSettings(locale);
-    Report card = reportSchedaMoneta();
-    riempiSchedaMoneta(card, allValues(QString()), QImage(), QDate(2026, 3, 5), QTime(9, 7, 3));
+    Report card = cardReportDesign();
+    fillCardReport(card, allValues(QString()), QImage(), QDate(2026, 3, 5), QTime(9, 7, 3));
     formatSettings() = saved;
     QCOMPARE(card.memo(u"txtCalce").text(), footer);
 }
@@ -300,14 +300,14 @@ void TestOutput::overflowingTextIsClipped()
     QFETCH(QRectF, probeMm);
     QFETCH(QColor, background);
     auto values = allValues(QString());
-    const auto &names = memoValoriScheda();
+    const auto &names = cardValueMemos();
     const auto at = std::find(names.begin(), names.end(), memo) - names.begin();
     values[std::size_t(at)] = QString(250, u'W');
     const QImage page = renderedCard(values, QImage());
     QCOMPARE(coloursIn(page, probeMm.left(), probeMm.top(), probeMm.right(), probeMm.bottom()),
              QSet<QRgb>{background.rgb()});
     // The text is there, up to the box's edge.
-    const QRectF box = reportSchedaMoneta().memo(memo).geometry;
+    const QRectF box = cardReportDesign().memo(memo).geometry;
     const double right = unitsToMm(box.right());
     const double middle = unitsToMm(box.center().y());
     QVERIFY(coloursIn(page, right - 3, middle - 1, right - 0.8, middle + 1).contains(qRgb(0, 0, 0)));
@@ -330,7 +330,7 @@ void TestOutput::missingObjectIsAnError()
     root.insert(QStringLiteral("pages"), pages);
     Report card = Report::fromJson(QJsonDocument(root).toJson());
     try {
-        riempiSchedaMoneta(card, allValues(QStringLiteral("x")), QImage(), QDate(2026, 1, 1), QTime(0, 0));
+        fillCardReport(card, allValues(QStringLiteral("x")), QImage(), QDate(2026, 1, 1), QTime(0, 0));
         QFAIL("a design without txtNote was filled");
     } catch (const ReportError &error) {
         QVERIFY2(QString::fromLatin1(error.what()).contains(QLatin1String("txtNote")), error.what());

@@ -1,17 +1,17 @@
 #include "platform/buildsettings.h"
 #include "platform/errors.h"
-#include "platform/gradientbox.h"
-#include "platform/linktext.h"
-#include "platform/picture.h"
+#include "platform/forms/gradientbox.h"
+#include "platform/forms/linktext.h"
+#include "platform/forms/picture.h"
 #include "archive/frmarchivio.h"
 #include "shell/crypt.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
 #include "shell/frmpassword.h"
-#include "shell/help/frmguida.h"
-#include "shell/help/frminfo.h"
-#include "shell/help/frmsplash.h"
-#include "shell/help/helptexts.h"
+#include "help/frmguida.h"
+#include "help/frminfo.h"
+#include "help/frmsplash.h"
+#include "help/helptexts.h"
 #include "shell/passwordstore.h"
 #include "shell/startup.h"
 #include "testsupport/failingfiles.h"
@@ -185,16 +185,16 @@ void TestShell::crypt_badPairFails()
 void TestShell::store_missingFileOrKeyIsAnEmptyPassword()
 {
     test::TestFolder folder;
-    QCOMPARE(leggiPassword(), QString());
+    QCOMPARE(readPassword(), QString());
     folder.write(QStringLiteral("unins000.dll"), "[Altro]\r\nValore=4142\r\n");
-    QCOMPARE(leggiPassword(), QString());
+    QCOMPARE(readPassword(), QString());
 }
 
 void TestShell::store_writesNormalisedPasswordIntoMissingFile()
 {
     test::TestFolder folder;
-    scriviPassword(QStringLiteral("  nuova Città  "));
-    QCOMPARE(leggiPassword(), QStringLiteral("NUOVA CITTà"));
+    writePassword(QStringLiteral("  nuova Città  "));
+    QCOMPARE(readPassword(), QStringLiteral("NUOVA CITTà"));
     QCOMPARE(folder.read(QStringLiteral("unins000.dll")),
              "[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("NUOVA CITTà")).toLatin1() + "\r\n");
 }
@@ -213,8 +213,8 @@ void TestShell::store_normalisesOnlyAsciiLetters()
 {
     QFETCH(QString, typed);
     QFETCH(QString, normalised);
-    QCOMPARE(normalizzaPassword(typed), normalised);
-    QCOMPARE(DecryptHex(EncryptHex(normalizzaPassword(typed))), normalised);
+    QCOMPARE(normalisePassword(typed), normalised);
+    QCOMPARE(DecryptHex(EncryptHex(normalisePassword(typed))), normalised);
 }
 
 void TestShell::startup_onlyTheLoginWindowIsVisible()
@@ -385,7 +385,7 @@ void TestShell::change_wrongOldPassword()
     QCOMPARE(c->txtConferma->text(), QStringLiteral("nuova"));
     QCOMPARE(c->focusWidget(), c->txtPasswordOld);
     QVERIFY(!c->cmdOK->isEnabled());
-    QCOMPARE(leggiPassword(), QStringLiteral("MONETE2002"));
+    QCOMPARE(readPassword(), QStringLiteral("MONETE2002"));
 }
 
 void TestShell::change_mismatchedConfirmation()
@@ -405,7 +405,7 @@ void TestShell::change_mismatchedConfirmation()
     QCOMPARE(c->txtPasswordNew->text(), QString());
     QCOMPARE(c->txtConferma->text(), QString());
     QCOMPARE(c->focusWidget(), c->txtPasswordNew);
-    QCOMPARE(leggiPassword(), QStringLiteral("MONETE2002"));
+    QCOMPARE(readPassword(), QStringLiteral("MONETE2002"));
 }
 
 void TestShell::change_success()
@@ -521,12 +521,6 @@ void TestShell::menu_programHelpHoldsTheCardHelp()
 void TestShell::menu_cataloguePicturesOpenTheirEditor()
 {
     Program p;
-    QList<TCategoria> asked;
-    QWidget editor;
-    p.menu()->setCardEditorLookup([&](TCategoria c) {
-        asked << c;
-        return &editor;
-    });
     const struct {
         const char *picture;
         TCategoria categoria;
@@ -535,23 +529,27 @@ void TestShell::menu_cataloguePicturesOpenTheirEditor()
                  {"imgRarita", TCategoria::Monete_Rare}, {"appCent_50", TCategoria::Cent_50}};
     for (const auto &c : cases) {
         p.menu()->show();
-        editor.hide();
+        TfrmArchivio *editor = p.windows.frmArchivio(c.categoria);
+        editor->hide();
         Picture *picture = p.menu()->picture(c.picture);
         QVERIFY2(picture, c.picture);
         QTest::mouseClick(picture, Qt::LeftButton);
-        QCOMPARE(asked.takeLast(), c.categoria);
-        QVERIFY(editor.isVisible());
+        QVERIFY(editor->isVisible());
+        for (TCategoria other : kCategories)
+            QCOMPARE(p.windows.frmArchivio(other)->isVisible(), other == c.categoria);
         QVERIFY(!p.menu()->isVisible());
+        editor->hide();
     }
 }
 
 void TestShell::menu_cardEditorsAreWiredInBothDirections()
 {
     Program p;
-    for (TCategoria c : kCategorie) {
+    for (TCategoria c : kCategories) {
         TfrmArchivio *editor = p.windows.frmArchivio(c);
         QVERIFY(editor);
-        QCOMPARE(TfrmArchivio::istanza(c), editor);
+        QCOMPARE(p.windows.wiring().cardEditor(c), editor);
+        QCOMPARE(p.windows.wiring().cardEditor(descriptor(c).SiglaCategoria), editor);
         QVERIFY(!editor->isVisible());
     }
     p.menu()->show();
@@ -582,9 +580,9 @@ void TestShell::editor_printAndPreviewOpenTheirCatalogueWindows()
         });
     };
     closeWhenModal();
-    QTest::mouseClick(editor->comando(QStringLiteral("cmdStampa")), Qt::LeftButton);
+    QTest::mouseClick(editor->command(QStringLiteral("cmdStampa")), Qt::LeftButton);
     closeWhenModal();
-    QTest::mouseClick(editor->comando(QStringLiteral("cmdAnteprima")), Qt::LeftButton);
+    QTest::mouseClick(editor->command(QStringLiteral("cmdAnteprima")), Qt::LeftButton);
     QCOMPARE(opened, (QStringList{QStringLiteral("frmStampaCent_50| Stampa scheda"),
                                   QStringLiteral("frmAnteprimaCent_50| Anteprima di stampa")}));
     QVERIFY(editor->findChildren<QDialog *>().isEmpty());

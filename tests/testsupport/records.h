@@ -1,5 +1,5 @@
 #pragma once
-#include "archive/schedamoneta.h"
+#include "cards/schedamoneta.h"
 
 #include <QByteArray>
 

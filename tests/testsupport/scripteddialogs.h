@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/dialogservice.h"
+#include "platform/forms/dialogservice.h"
 
 #include <QList>
 #include <QString>

@@ -24,7 +24,7 @@ int main(int argc, char **argv)
         calvetra::makeFolder(folder);
         const QString passwordFile = folder + QStringLiteral("/unins000.dll");
         if (!calvetra::fileExists(passwordFile))
-            calvetra::scriviPassword(QString::fromLatin1(calvetra::settings::firstAccessPassword), passwordFile);
+            calvetra::writePassword(QString::fromLatin1(calvetra::settings::firstAccessPassword), passwordFile);
         const QString manual = folder + QStringLiteral("/Guida.pdf");
         const QString temporary = manual + QStringLiteral(".new");
         calvetra::writeManual(temporary);

@@ -1,7 +1,7 @@
 #include "manual.h"
 
 #include "platform/buildsettings.h"
-#include "shell/help/helptexts.h"
+#include "help/helptexts.h"
 
 #include <QPageLayout>
 #include <QPageSize>

@@ -1,6 +1,6 @@
 #include "platform/report/printing.h"
 
-#include "platform/dialogservice.h"
+#include "platform/forms/dialogservice.h"
 #include "platform/report/previewwindow.h"
 
 #include <QPainter>

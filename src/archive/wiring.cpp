@@ -1,0 +1,41 @@
+#include "archive/wiring.h"
+
+#include "archive/frmarchivio.h"
+
+namespace calvetra {
+
+void Wiring::addCardEditor(TfrmArchivio &editor)
+{
+    m_editors[std::size_t(editor.descriptor().Categoria)] = &editor;
+}
+
+void Wiring::removeCardEditor(const TfrmArchivio &editor)
+{
+    TfrmArchivio *&slot = m_editors[std::size_t(editor.descriptor().Categoria)];
+    if (slot == &editor)
+        slot = nullptr;
+}
+
+TfrmArchivio *Wiring::cardEditor(TCategoria categoria) const
+{
+    return m_editors[std::size_t(categoria)];
+}
+
+TfrmArchivio *Wiring::cardEditor(const QString &token) const
+{
+    const std::optional<TCategoria> categoria = categoryFromToken(token);
+    return categoria ? cardEditor(*categoria) : nullptr;
+}
+
+void Wiring::setOpener(CatalogueWindow window, Opener opener)
+{
+    m_openers[std::size_t(window)] = std::move(opener);
+}
+
+void Wiring::open(CatalogueWindow window, TfrmArchivio &editor) const
+{
+    if (const Opener &opener = m_openers[std::size_t(window)])
+        opener(editor);
+}
+
+}

@@ -1,0 +1,99 @@
+#include "cards/archiviocategoria.h"
+
+#include "platform/errors.h"
+#include "platform/programfolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace calvetra {
+namespace {
+
+[[noreturn]] void fail(const char *what, const QIODevice *device)
+{
+    throw FileError(std::string(what) + ": " + device->errorString().toStdString());
+}
+
+constexpr qint64 kRecord = TSchedaMoneta::RecordSize;
+
+}
+
+ArchivioCategoria::ArchivioCategoria(std::unique_ptr<QIODevice> device)
+    : m_device(std::move(device))
+{
+}
+
+ArchivioCategoria::~ArchivioCategoria()
+{
+    if (m_device)
+        m_device->close();
+}
+
+int ArchivioCategoria::count() const
+{
+    return int(m_device->size() / kRecord);
+}
+
+TSchedaMoneta ArchivioCategoria::read(int n)
+{
+    if (n < 1 || n > count())
+        throw FileError("card number out of range");
+    if (!m_device->seek((n - 1) * kRecord))
+        fail("cannot position", m_device.get());
+    const QByteArray record = m_device->read(kRecord);
+    if (record.size() != kRecord)
+        fail("short read", m_device.get());
+    return TSchedaMoneta::decode(record);
+}
+
+void ArchivioCategoria::overwrite(int n, const TSchedaMoneta &scheda)
+{
+    // A card number past the end (the file was shortened outside the program)
+    // is written where it belongs; the gap fills with zero bytes.
+    if (n < 1)
+        throw FileError("card number out of range");
+    writeAt((n - 1) * kRecord, scheda);
+}
+
+int ArchivioCategoria::append(const TSchedaMoneta &scheda)
+{
+    const int cards = count();
+    writeAt(cards * kRecord, scheda);
+    return cards + 1;
+}
+
+void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &scheda)
+{
+    const QByteArray record = scheda.encode();
+    if (!m_device->seek(offset))
+        fail("cannot position", m_device.get());
+    if (m_device->write(record) != kRecord)
+        fail("short write", m_device.get());
+    if (auto *file = qobject_cast<QFileDevice *>(m_device.get()); file && !file->flush())
+        fail("cannot flush", m_device.get());
+}
+
+QString cardFilePath(const TDescrittoreCategoria &categoria)
+{
+    return CartellaProgramma() + categoria.cardFileName();
+}
+
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const TDescrittoreCategoria &categoria)
+{
+    return ApriArchivio(cardFilePath(categoria));
+}
+
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path)
+{
+    auto file = std::make_unique<QFile>(path);
+    // NewOnly and ExistingOnly keep creation and opening apart: an existing
+    // file is never created anew or truncated. Unbuffered, so a write that
+    // fails fails at once and leaves nothing behind to be written at close.
+    const QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered
+        | (QFileInfo::exists(path) ? QIODevice::ExistingOnly : QIODevice::NewOnly);
+    if (QFileInfo(path).isDir() || !file->open(mode))
+        fail("cannot open card file", file.get());
+    return std::make_unique<ArchivioCategoria>(std::move(file));
+}
+
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include "cards/categorie.h"
+#include "cards/schedamoneta.h"
+
+#include <QIODevice>
+#include <QString>
+#include <memory>
+
+namespace calvetra {
+
+// A catalogue's card file, open for one command: a headerless sequence of
+// TSchedaMoneta records, card N at byte (N - 1) x 3224. Every failure throws
+// FileError; the file closes when the object goes.
+class ArchivioCategoria {
+public:
+    // Takes an open device (tests hand in devices that fail on purpose).
+    explicit ArchivioCategoria(std::unique_ptr<QIODevice> device);
+    ~ArchivioCategoria();
+
+    ArchivioCategoria(const ArchivioCategoria &) = delete;
+    ArchivioCategoria &operator=(const ArchivioCategoria &) = delete;
+
+    // The number of whole records; bytes after the last one are no card.
+    int count() const;
+
+    // Reads card n (1-based) and only it.
+    TSchedaMoneta read(int n);
+
+    // Overwrites card n in place; the other records are untouched. A card
+    // past the end grows the file, the records between filled with zeros.
+    void overwrite(int n, const TSchedaMoneta &scheda);
+
+    // Writes a new card after the last whole record and gives its number.
+    int append(const TSchedaMoneta &scheda);
+
+private:
+    void writeAt(qint64 offset, const TSchedaMoneta &scheda);
+    std::unique_ptr<QIODevice> m_device;
+};
+
+// The card file's path in the program folder.
+QString cardFilePath(const TDescrittoreCategoria &categoria);
+
+// Opens the catalogue's card file for reading and writing, creating it empty
+// only when it is missing. An existing file that cannot be opened so fails
+// with nothing changed.
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const TDescrittoreCategoria &categoria);
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path);
+
+}

@@ -1,0 +1,44 @@
+#include "help/frmsplash.h"
+
+#include "platform/buildsettings.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/palette.h"
+#include "platform/forms/picture.h"
+#include "resources/pictures.h"
+#include "help/openurl.h"
+
+
+#include <QPushButton>
+
+namespace calvetra {
+
+TfrmSplash::TfrmSplash(QWidget *owner)
+    : LinkDialog(owner)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    makeFixedDialog(this, QStringLiteral(" Calvetra - un programma di Calvetra Software"), 661, 467);
+    setFont(defaultFont());
+    fillBackground(this, Qt::white, palette::kSplashBrown);
+
+    auto *panContainer = place<QWidget>(this, "panContainer", 0, 0, 642, 448);
+    keepCentred(panContainer);
+    auto *imgLogo = place<Picture>(panContainer, "imgLogo", 8, 8, 625, 380);
+    imgLogo->setSource(picturePath(u"splash_logo"));
+    imgWeb = place<Picture>(panContainer, "imgWeb", 8, 400, 39, 36);
+    imgWeb->setSource(picturePath(u"icon_globe"));
+    placeLink(panContainer, {54, 409}, QString::fromLatin1(settings::webAddress), imgWeb);
+    placeCloseButton(panContainer, {473, 402, 160, 34})->setFocus();
+}
+
+void TfrmSplash::showEvent(QShowEvent *event)
+{
+    centreOnOwner(this);
+    QDialog::showEvent(event);
+}
+
+void TfrmSplash::openLink()
+{
+    TMisc::Open(QString::fromLatin1(settings::webAddress));
+}
+
+}

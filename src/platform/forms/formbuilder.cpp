@@ -1,0 +1,157 @@
+#include "platform/forms/formbuilder.h"
+
+#include "platform/forms/gradientbox.h"
+#include "platform/forms/picture.h"
+#include "resources/pictures.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace calvetra {
+
+QFont uiFont(const QString &family, int pixelSize, bool bold, bool underline)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setUnderline(underline);
+    return font;
+}
+
+QFont defaultFont()
+{
+    return uiFont(QStringLiteral("Verdana"), 12);
+}
+
+void makeFixedDialog(QWidget *form, const QString &caption, int width, int height)
+{
+    form->setWindowTitle(caption);
+    form->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    form->setFixedSize(width, height);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void centreOnOwner(QWidget *window)
+{
+    QWidget *owner = window->parentWidget();
+    if (!owner || !owner->isVisible()) {
+        centreOnScreen(window);
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(owner->frameGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void showMaximised(QWidget *window)
+{
+    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        window->setGeometry(screen->availableGeometry());
+    window->showMaximized();
+}
+
+namespace {
+class CentringFilter : public QObject {
+public:
+    CentringFilter(QWidget *child)
+        : QObject(child), m_child(child)
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The parent's resize and the child's own both move the child.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            centre();
+        return false;
+    }
+
+    void centre()
+    {
+        const QWidget *parent = m_child->parentWidget();
+        m_child->move((parent->width() - m_child->width()) / 2, (parent->height() - m_child->height()) / 2);
+    }
+
+private:
+    QWidget *m_child;
+};
+}
+
+void keepCentred(QWidget *child)
+{
+    auto *filter = new CentringFilter(child);
+    child->parentWidget()->installEventFilter(filter);
+    child->installEventFilter(filter);
+    filter->centre();
+}
+
+namespace {
+class FillingFilter : public QObject {
+public:
+    FillingFilter(QWidget *child)
+        : QObject(child), m_child(child)
+    {
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            m_child->setGeometry(m_child->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget *m_child;
+};
+}
+
+GradientBox *fillBackground(QWidget *form, const QColor &top, const QColor &bottom)
+{
+    auto *background = new GradientBox(form);
+    background->setObjectName(QStringLiteral("bkgForm"));
+    background->setGradient(top, bottom);
+    background->setGeometry(form->rect());
+    background->lower();
+    form->installEventFilter(new FillingFilter(background));
+    return background;
+}
+
+GradientBox *placeShape(QWidget *parent, const ShapeSpec &shape)
+{
+    const QRect &r = shape.geometry;
+    auto *box = place<GradientBox>(parent, shape.name, r.x(), r.y(), r.width(), r.height());
+    box->setGradient(shape.top, shape.bottom);
+    if (shape.outline.isValid())
+        box->setOutline(shape.outline);
+    box->setCornerRadius(shape.cornerRadius);
+    return box;
+}
+
+Picture *placePicture(QWidget *parent, const char *name, const QRect &geometry, const QString &picture)
+{
+    auto *p = place<Picture>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    p->setSource(picturePath(picture));
+    return p;
+}
+
+Picture *placeCommand(QWidget *parent, const char *name, const QRect &geometry, const QString &picture,
+                      QLabel *statusLine, const QString &hint)
+{
+    Picture *p = placePicture(parent, name, geometry, picture);
+    p->setClickable(true);
+    p->setMouseTracking(true);
+    QObject::connect(p, &Picture::mouseMoved, statusLine, [statusLine, hint] { statusLine->setText(hint); });
+    return p;
+}
+
+}

@@ -1,0 +1,90 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+namespace calvetra {
+
+// Font sizes of the forms are in pixels.
+QFont uiFont(const QString &family, int pixelSize, bool bold = false, bool underline = false);
+
+// The default text of the forms: Verdana, 12 pixels.
+QFont defaultFont();
+
+// Creates a control of a form with its name and geometry; a size of -1 keeps
+// the control's own size hint.
+template <class W>
+W *place(QWidget *parent, const char *name, int x, int y, int width = -1, int height = -1)
+{
+    auto *w = new W(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    if (width < 0 || height < 0) {
+        w->adjustSize();
+        w->move(x, y);
+    } else {
+        w->setGeometry(x, y, width, height);
+    }
+    return w;
+}
+
+// Gives a top-level form a fixed client size, a caption, and no buttons in its title bar.
+void makeFixedDialog(QWidget *form, const QString &caption, int width, int height);
+
+// Centres a top-level window on the screen, or on its owner when it has one.
+void centreOnScreen(QWidget *window);
+void centreOnOwner(QWidget *window);
+
+// Shows a window maximised; without a window manager to do it, it takes the
+// whole available screen itself.
+void showMaximised(QWidget *window);
+
+// Centres a child (the forms' container) in its parent and keeps it there.
+void keepCentred(QWidget *child);
+
+}
+
+namespace calvetra {
+
+class GradientBox;
+class Picture;
+
+// Paints the whole client area of a form with a vertical gradient, following its size.
+GradientBox *fillBackground(QWidget *form, const QColor &top, const QColor &bottom);
+
+// A shape of a form: a rectangle with a vertical gradient (top and bottom
+// alike for a plain fill), an optional outline and rounded corners.
+struct ShapeSpec {
+    const char *name;
+    QRect geometry;
+    QColor top, bottom;
+    QColor outline = QColor(); // none when invalid
+    qreal cornerRadius = 0;
+};
+GradientBox *placeShape(QWidget *parent, const ShapeSpec &shape);
+
+// A picture of the program's own drawings, by its picture name.
+Picture *placePicture(QWidget *parent, const char *name, const QRect &geometry, const QString &picture);
+
+// A picture that acts as a command button and, while the mouse moves over
+// it, shows its hint in the form's status line.
+Picture *placeCommand(QWidget *parent, const char *name, const QRect &geometry, const QString &picture,
+                      QLabel *statusLine, const QString &hint);
+
+// A field with its caption above it ("lbl" + the field's name after its
+// three-letter kind), the caption's top edge `gap` pixels over the field.
+template <class W>
+W *placeLabelled(QWidget *parent, const char *name, const QString &caption, const QRect &geometry, int gap = 17)
+{
+    if (!caption.isEmpty()) {
+        auto *label = place<QLabel>(parent, (QByteArray("lbl") + (name + 3)).constData(), geometry.x(),
+                                    geometry.y() - gap);
+        label->setText(caption);
+        label->adjustSize();
+    }
+    return place<W>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+}
+
+}

@@ -1,0 +1,54 @@
+#include "platform/forms/linkdialog.h"
+
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/linktext.h"
+
+#include <QPushButton>
+
+namespace calvetra {
+
+QPushButton *LinkDialog::placeCloseButton(QWidget *parent, const QRect &geometry)
+{
+    btnChiudi = place<QPushButton>(parent, "btnChiudi", geometry.x(), geometry.y(), geometry.width(),
+                                   geometry.height());
+    btnChiudi->setText(QStringLiteral("Chiudi"));
+    btnChiudi->setCursor(Qt::PointingHandCursor);
+    btnChiudi->setAutoDefault(false);
+    connect(btnChiudi, &QPushButton::clicked, this, &LinkDialog::btnChiudiClick);
+    return btnChiudi;
+}
+
+LinkText *LinkDialog::placeLink(QWidget *parent, const QPoint &position, const QString &text, Picture *picture)
+{
+    lnkWeb = place<LinkText>(parent, "lnkWeb", position.x(), position.y());
+    lnkWeb->setText(text);
+    lnkWeb->adjustSize();
+    lnkWeb->pairWith(picture);
+    connect(lnkWeb, &LinkText::clicked, this, &LinkDialog::lnkWebClick);
+    connect(lnkWeb, &LinkText::pressed, this, &LinkDialog::lnkWebMouseDown);
+    connect(lnkWeb, &LinkText::released, this, &LinkDialog::lnkWebMouseUp);
+    return lnkWeb;
+}
+
+void LinkDialog::btnChiudiClick()
+{
+    close();
+}
+
+void LinkDialog::lnkWebClick()
+{
+    lnkWeb->setPressedLook(false);
+    openLink();
+}
+
+void LinkDialog::lnkWebMouseDown()
+{
+    lnkWeb->setPressedLook(true);
+}
+
+void LinkDialog::lnkWebMouseUp()
+{
+    lnkWeb->setPressedLook(false);
+}
+
+}

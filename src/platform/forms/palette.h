@@ -1,0 +1,24 @@
+#pragma once
+#include <QColor>
+
+namespace calvetra::palette {
+
+// The program's colours, one name each.
+inline const QColor kSteelBlue(0x42, 0x7A, 0xA8);       // backgrounds: steel blue at the top of every gradient
+inline const QColor kDarkSteelBlue(0x2F, 0x5F, 0x88);   // the card editor's command bar, top
+inline const QColor kSeparatorBlue(0x46, 0x82, 0xB4);   // the preview window's separator bar
+inline const QColor kLightBlue(0xAE, 0xC9, 0xE0);       // outlines of boxes
+inline const QColor kMidBlue(0x7D, 0xA9, 0xCD);         // title strips, the want-list box outline
+inline const QColor kPaleBlue(0xF4, 0xF8, 0xFC);        // the card section, top
+inline const QColor kRecordBlue(0xEE, 0xF4, 0xFA);      // the card-number box
+inline const QColor kPhotoBarBlue(0xE6, 0xEF, 0xF7);    // the photo bar, top
+inline const QColor kCheckBlue(0xD6, 0xE6, 0xF3);       // behind the want-list icon
+inline const QColor kHelpBlue(0xBF, 0xD8, 0xEF);        // the help window, bottom
+inline const QColor kWheat(0xF5, 0xDE, 0xB3);           // the help window's logo box outline
+inline const QColor kSplashBrown(0x35, 0x25, 0x25);     // the splash window, bottom
+inline const QColor kFocusYellow(0xFF, 0xFF, 0x00);     // the focus highlight of the password windows
+inline const QColor kLinkBlue(0x00, 0x00, 0x8B);        // a link text at rest
+inline const QColor kLinkPressed(0xFF, 0xA5, 0x00);     // a link text while pressed
+inline const QColor kTitleRed(0xDC, 0x14, 0x3C);        // the help window's title
+
+}

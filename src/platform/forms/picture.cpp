@@ -1,0 +1,98 @@
+#include "platform/forms/picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace calvetra {
+
+Picture::Picture(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+Picture::~Picture() = default;
+
+void Picture::setSource(const QString &resourcePath)
+{
+    m_source = resourcePath;
+    m_image = QImage();
+    if (!m_renderer)
+        m_renderer = new QSvgRenderer(this);
+    m_renderer->load(resourcePath);
+    m_renderer->setAspectRatioMode(Qt::KeepAspectRatio);
+    update();
+}
+
+void Picture::setImage(const QImage &image)
+{
+    // QImage shares pixels until one side writes, so this is a copy in effect
+    // without the cost of duplicating a camera photo's hundred megabytes.
+    m_image = image;
+    m_fitted = QImage();
+    m_source.clear();
+    if (m_renderer)
+        m_renderer->load(QByteArray());
+    update();
+}
+
+QImage Picture::image() const
+{
+    if (!m_image.isNull())
+        return m_image;
+    QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    if (m_renderer && m_renderer->isValid()) {
+        QPainter painter(&drawn);
+        m_renderer->render(&painter, QRectF(drawn.rect()));
+    }
+    return drawn;
+}
+
+void Picture::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    if (clickable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+}
+
+void Picture::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!m_image.isNull()) {
+        // A camera photo has millions of pixels: scale it once per size, not at every paint.
+        const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
+        if (m_fitted.size() != fitted)
+            m_fitted = m_image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QRect target(QPoint(0, 0), fitted);
+        target.moveCenter(rect().center());
+        painter.drawImage(target, m_fitted);
+    } else if (m_renderer && m_renderer->isValid()) {
+        m_renderer->render(&painter, QRectF(rect()));
+    }
+}
+
+void Picture::mousePressEvent(QMouseEvent *event)
+{
+    if (!(m_clickable && emitClickStep(this, m_click.press(event))))
+        QWidget::mousePressEvent(event);
+}
+
+void Picture::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!(m_clickable && emitClickStep(this, m_click.release(this, event))))
+        QWidget::mouseReleaseEvent(event);
+}
+
+void Picture::mouseMoveEvent(QMouseEvent *event)
+{
+    // Taken here, so the move does not also reach the background behind.
+    emit mouseMoved();
+    event->accept();
+}
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/forms/clicktracker.h"
+
+#include <QImage>
+#include <QWidget>
+
+class QSvgRenderer;
+
+namespace calvetra {
+
+// A picture of a form: one of the program's own drawings (a resource) or an
+// image such as a coin photo, drawn to fit the control keeping its
+// proportions. A picture that acts as a button emits clicked().
+class Picture : public QWidget {
+    Q_OBJECT
+public:
+    explicit Picture(QWidget *parent = nullptr);
+    ~Picture() override;
+
+    // One of the program's drawings, by resource path.
+    void setSource(const QString &resourcePath);
+    QString source() const { return m_source; }
+
+    // A photo; the control keeps its own copy (shared until either side changes it).
+    void setImage(const QImage &image);
+    // What the control shows, as an image of the control's size when it shows a drawing.
+    QImage image() const;
+    bool hasImage() const { return !m_image.isNull(); }
+
+    void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
+
+signals:
+    void clicked();
+    void pressed();
+    void released();
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QString m_source;
+    QSvgRenderer *m_renderer = nullptr;
+    QImage m_image;
+    QImage m_fitted; // m_image scaled to the control, made once per size
+    bool m_clickable = false;
+    ClickTracker m_click;
+};
+
+}

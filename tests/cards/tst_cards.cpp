@@ -1,0 +1,325 @@
+#include "cards/archiviocategoria.h"
+#include "cards/categorie.h"
+#include "cards/messaggi.h"
+#include "cards/schedamoneta.h"
+#include "platform/errors.h"
+#include "testsupport/failingfiles.h"
+#include "testsupport/records.h"
+#include "testsupport/testfolder.h"
+
+#include <QSvgRenderer>
+#include <QtTest>
+
+using namespace calvetra;
+
+namespace {
+
+using test::fieldBytes;
+
+TSchedaMoneta cardWith(const QString &descrizione)
+{
+    TSchedaMoneta s;
+    s.Descrizione = descrizione;
+    s.Mancolista = wantListNo();
+    return s;
+}
+
+QByteArray records(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += cardWith(QStringLiteral("Moneta %1").arg(i)).encode();
+    return bytes;
+}
+
+}
+
+class TestCards : public QObject {
+    Q_OBJECT
+private slots:
+    void categories_rowsAndBuiltTexts_data();
+    void categories_rowsAndBuiltTexts();
+    void categories_tokenLookup_data();
+    void categories_tokenLookup();
+    void categories_placeholdersAreDistinctPictures();
+
+    void record_fieldsPackInto3224Bytes();
+    void record_codesValuesAtTheirOffsets_data();
+    void record_codesValuesAtTheirOffsets();
+    void record_roundTripsEveryField();
+    void record_lengthByteLargerThanWidthReadsFullWidthOnly();
+
+    void file_missingIsCreatedEmpty();
+    void file_strayBytesAreNoCardAndAreOverwrittenByAppend();
+    void file_overwriteTouchesOnlyItsRecord();
+    void file_readsOnlyTheRequestedRecord();
+    void file_existingPathThatCannotBeOpenedFailsUnchanged();
+    void file_shortReadFails();
+    void file_failedWriteIsReported();
+    void file_outOfRangeCardFails();
+    void file_overwritePastTheEndGrowsTheFile();
+    void accessErrorText();
+};
+
+void TestCards::categories_rowsAndBuiltTexts_data()
+{
+    QTest::addColumn<int>("categoria");
+    QTest::addColumn<QString>("cardFile");
+    QTest::addColumn<QString>("photoOf7");
+    QTest::addColumn<QString>("editorCaption");
+    QTest::addColumn<QString>("searchCaption");
+    QTest::addColumn<QString>("sheet");
+    QTest::newRow("2 euro") << int(TCategoria::Euro_02) << "Archivio_Monete_Euro_02.pro" << "Moneta_Euro_02_7.jpg"
+                            << " Calvetra - Catalogo monete da 2 euro" << " Trova monete da 2 euro in catalogo"
+                            << "Catalogo Monete 2 Euro";
+    QTest::newRow("1 cent is singular")
+        << int(TCategoria::Cent_01) << "Archivio_Monete_Cent_01.pro" << "Moneta_Cent_01_7.jpg"
+        << " Calvetra - Catalogo monete da 1 centesimo" << " Trova monete da 1 centesimo in catalogo"
+        << "Catalogo Monete 1 Cent";
+    QTest::newRow("2 cent is plural")
+        << int(TCategoria::Cent_02) << "Archivio_Monete_Cent_02.pro" << "Moneta_Cent_02_7.jpg"
+        << " Calvetra - Catalogo monete da 2 centesimi" << " Trova monete da 2 centesimi in catalogo"
+        << "Catalogo Monete 2 Cent";
+    QTest::newRow("other values drop di in the editor caption only")
+        << int(TCategoria::Altri_Valori) << "Archivio_Monete_Altri_Valori.pro" << "Moneta_Altri_Valori_7.jpg"
+        << " Calvetra - Catalogo monete altri valori" << " Trova monete di altri valori in catalogo"
+        << "Catalogo Monete Altri Valori";
+    QTest::newRow("rare coins do not repeat their token")
+        << int(TCategoria::Monete_Rare) << "Archivio_Monete_Rare.pro" << "Moneta_Rara_7.jpg"
+        << " Calvetra - Catalogo monete rare" << " Trova monete rare in catalogo" << "Catalogo Monete Rare";
+}
+
+void TestCards::categories_rowsAndBuiltTexts()
+{
+    QFETCH(int, categoria);
+    const TDescrittoreCategoria &d = descriptor(TCategoria(categoria));
+    QTEST(d.cardFileName(), "cardFile");
+    QTEST(d.photoFileName(7), "photoOf7");
+    QTEST(d.editorCaption(), "editorCaption");
+    QTEST(d.searchCaption(), "searchCaption");
+    QTEST(d.NomeFoglio, "sheet");
+    QCOMPARE(d.exportFileName(), d.cardFileName().replace(QStringLiteral(".pro"), QStringLiteral(".xls")));
+    QCOMPARE(d.wantListHint(), QStringLiteral("Visualizza la mancolista delle monete ") + d.FraseCategoria + u'.');
+}
+
+void TestCards::categories_tokenLookup_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("expected"); // -1: none
+    QTest::newRow("exact") << "cent_01" << int(TCategoria::Cent_01);
+    QTest::newRow("blanks around") << "  monete_rare \t" << int(TCategoria::Monete_Rare);
+    QTest::newRow("other letter case") << "Cent_01" << -1;
+    QTest::newRow("part of a token") << "cent" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestCards::categories_tokenLookup()
+{
+    QFETCH(QString, token);
+    QFETCH(int, expected);
+    const auto found = categoryFromToken(token);
+    QCOMPARE(found ? int(*found) : -1, expected);
+}
+
+void TestCards::categories_placeholdersAreDistinctPictures()
+{
+    QSet<QString> seen;
+    for (TCategoria c : kCategories) {
+        QSvgRenderer picture(descriptor(c).FotoSegnaposto);
+        QVERIFY2(picture.isValid(), qPrintable(descriptor(c).FotoSegnaposto));
+        QCOMPARE(picture.defaultSize(), QSize(308, 308));
+        seen.insert(descriptor(c).FotoSegnaposto);
+    }
+    QCOMPARE(seen.size(), int(kCategories.size()));
+}
+
+void TestCards::record_fieldsPackInto3224Bytes()
+{
+    int offset = 0;
+    for (const CardField &f : cardFields()) {
+        QCOMPARE(f.offset, offset);
+        offset += f.width + 1;
+    }
+    QCOMPARE(offset, TSchedaMoneta::RecordSize);
+    QCOMPARE(TSchedaMoneta().encode().size(), TSchedaMoneta::RecordSize);
+}
+
+void TestCards::record_codesValuesAtTheirOffsets_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("want-list yes") << "Mancolista" << QStringLiteral("Sì") << QByteArray("\x53\xEC");
+    QTest::newRow("trimmed") << "Nazione" << QStringLiteral(" \tItalia \r\n") << QByteArray("Italia");
+    QTest::newRow("cut at width 120") << "Descrizione" << QString(130, u'x') << QByteArray(120, 'x');
+    QTest::newRow("trimmed then cut") << "Anno" << (QStringLiteral("  ") + QString(25, u'9')) << QByteArray(20, '9');
+    QTest::newRow("accented") << "Note" << QStringLiteral("Città €") << QByteArray("Citt\xE0 \x80");
+    QTest::newRow("outside the code page") << "Zecca" << QStringLiteral("Ωmega") << QByteArray("?mega");
+    QTest::newRow("last field") << "Desc03" << QStringLiteral("ultimo") << QByteArray("ultimo");
+}
+
+void TestCards::record_codesValuesAtTheirOffsets()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, stored);
+    TSchedaMoneta card;
+    for (const CardField &f : cardFields()) {
+        if (QLatin1String(f.name) == field)
+            card.*f.member = value;
+    }
+    const QByteArray record = card.encode();
+    QCOMPARE(fieldBytes(record, field.toLatin1().constData()), stored);
+    // Nothing else is set.
+    for (const CardField &f : cardFields()) {
+        if (QLatin1String(f.name) != field)
+            QCOMPARE(int(record[f.offset]), 0);
+    }
+}
+
+void TestCards::record_roundTripsEveryField()
+{
+    TSchedaMoneta card;
+    int i = 0;
+    for (const CardField &f : cardFields())
+        card.*f.member = QStringLiteral("%1 è%2").arg(QLatin1String(f.name)).arg(++i).left(f.width);
+    QCOMPARE(TSchedaMoneta::decode(card.encode()), card);
+}
+
+void TestCards::record_lengthByteLargerThanWidthReadsFullWidthOnly()
+{
+    QByteArray record = TSchedaMoneta().encode();
+    // Anno (width 20) at offset 203 claims 200 bytes; Zecca follows at 224.
+    record[203] = char(200);
+    record.replace(204, 20, QByteArray(20, 'A'));
+    record[224] = char(3);
+    record.replace(225, 3, "Bcd");
+    const TSchedaMoneta card = TSchedaMoneta::decode(record);
+    QCOMPARE(card.Anno, QString(20, u'A'));
+    QCOMPARE(card.Zecca, QStringLiteral("Bcd"));
+    // The last field cannot read past the record either.
+    record[2973] = char(255);
+    QCOMPARE(TSchedaMoneta::decode(record).Desc03.size(), 250);
+}
+
+void TestCards::file_missingIsCreatedEmpty()
+{
+    test::TestFolder folder;
+    const TDescrittoreCategoria &d = descriptor(TCategoria::Cent_01);
+    QVERIFY(!QFileInfo::exists(cardFilePath(d)));
+    QCOMPARE(ApriArchivio(d)->count(), 0);
+    QVERIFY(QFileInfo::exists(folder.file(QStringLiteral("Archivio_Monete_Cent_01.pro"))));
+    QCOMPARE(QFileInfo(cardFilePath(d)).size(), 0);
+    QCOMPARE(ApriArchivio(d)->append(cardWith(QStringLiteral("prima"))), 1);
+}
+
+void TestCards::file_strayBytesAreNoCardAndAreOverwrittenByAppend()
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Rare.pro");
+    folder.write(name, records(2) + QByteArray(100, '\x7F'));
+    const TDescrittoreCategoria &d = descriptor(TCategoria::Monete_Rare);
+    {
+        auto archivio = ApriArchivio(d);
+        QCOMPARE(archivio->count(), 2);
+        QCOMPARE(archivio->append(cardWith(QStringLiteral("terza"))), 3);
+    }
+    const QByteArray bytes = folder.read(name);
+    QCOMPARE(bytes.size(), 3 * 3224);
+    QCOMPARE(bytes.left(2 * 3224), records(2));
+    QCOMPARE(ApriArchivio(d)->read(3).Descrizione, QStringLiteral("terza"));
+}
+
+void TestCards::file_overwriteTouchesOnlyItsRecord()
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Euro_02.pro");
+    // Bytes after each value carry no meaning; make them visible to catch stray writes.
+    QByteArray before = records(3);
+    for (int i = 0; i < before.size(); ++i) {
+        if (before[i] == '\0')
+            before[i] = '\x55';
+    }
+    folder.write(name, before);
+    ApriArchivio(descriptor(TCategoria::Euro_02))->overwrite(2, cardWith(QStringLiteral("nuova")));
+    const QByteArray after = folder.read(name);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.left(3224), before.left(3224));
+    QCOMPARE(after.mid(6448), before.mid(6448));
+    QCOMPARE(fieldBytes(after.mid(3224, 3224), "Descrizione"), QByteArray("nuova"));
+}
+
+void TestCards::file_readsOnlyTheRequestedRecord()
+{
+    // The device allows exactly one record to be read: reading card 3 of 3 must not need more.
+    auto device = std::make_unique<test::FailingDevice>(records(3), 3224);
+    ArchivioCategoria archivio(std::move(device));
+    QCOMPARE(archivio.read(3).Descrizione, QStringLiteral("Moneta 3"));
+}
+
+void TestCards::file_existingPathThatCannotBeOpenedFailsUnchanged()
+{
+    test::TestFolder folder;
+    // A folder where the card file should be: it exists, but cannot be opened as a file.
+    QVERIFY(QDir().mkdir(folder.file(QStringLiteral("Archivio_Monete_Cent_50.pro"))));
+    QVERIFY_THROWS_EXCEPTION(FileError, ApriArchivio(descriptor(TCategoria::Cent_50)));
+    QVERIFY(QFileInfo(folder.file(QStringLiteral("Archivio_Monete_Cent_50.pro"))).isDir());
+
+    // A folder that cannot hold files: no card file exists afterwards.
+    folder.write(QStringLiteral("notafolder"), "x");
+    QVERIFY_THROWS_EXCEPTION(FileError, ApriArchivio(folder.file(QStringLiteral("notafolder/Archivio.pro"))));
+}
+
+void TestCards::file_shortReadFails()
+{
+    ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(records(2), 3224 + 1000));
+    QCOMPARE(archivio.read(1).Descrizione, QStringLiteral("Moneta 1"));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.read(2));
+}
+
+void TestCards::file_failedWriteIsReported()
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Cent_10.pro");
+    folder.write(name, records(1));
+    {
+        auto archivio = ApriArchivio(descriptor(TCategoria::Cent_10));
+        const test::FileSizeLimit limit(3224);
+        QVERIFY_THROWS_EXCEPTION(FileError, archivio->append(cardWith(QStringLiteral("seconda"))));
+    }
+    QCOMPARE(folder.read(name).size(), records(1).size());
+    QCOMPARE(folder.read(name), records(1));
+
+    ArchivioCategoria failing(std::make_unique<test::FailingDevice>(records(1), -1, 100));
+    QVERIFY_THROWS_EXCEPTION(FileError, failing.overwrite(1, cardWith(QStringLiteral("x"))));
+}
+
+void TestCards::file_outOfRangeCardFails()
+{
+    ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(records(2)));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.read(0));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.read(3));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.overwrite(0, TSchedaMoneta()));
+}
+
+void TestCards::file_overwritePastTheEndGrowsTheFile()
+{
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Cent_20.pro");
+    folder.write(name, records(1));
+    ApriArchivio(descriptor(TCategoria::Cent_20))->overwrite(4, cardWith(QStringLiteral("quarta")));
+    const QByteArray bytes = folder.read(name);
+    QCOMPARE(bytes.size(), 4 * 3224);
+    QCOMPARE(bytes.mid(3224, 2 * 3224), QByteArray(2 * 3224, '\0'));
+    QCOMPARE(fieldBytes(bytes.mid(3 * 3224), "Descrizione"), QByteArray("quarta"));
+}
+
+void TestCards::accessErrorText()
+{
+    const QString text = ErroreAccessoArchivio();
+    QVERIFY(text.startsWith(QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi")));
+    QVERIFY(text.endsWith(QStringLiteral("nella cartella di installazione del programma.")));
+}
+
+QTEST_MAIN(TestCards)
+#include "tst_cards.moc"
