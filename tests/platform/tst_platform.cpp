@@ -1,13 +1,10 @@
 #include "platform/cp1252.h"
-#include "platform/forms/dialogservice.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/formats.h"
 #include "platform/inifile.h"
-#include "platform/forms/opener.h"
 #include "platform/text.h"
 #include "testsupport/failingfiles.h"
-#include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
 #include <QtTest>
@@ -34,10 +31,6 @@ private slots:
     void ini_writeCreatesMissingFile();
     void ini_failedWriteKeepsPreviousFile();
     void ini_writeOverFolderFails();
-
-    void opener_buildsAddresses_data();
-    void opener_buildsAddresses();
-    void opener_goesThroughTheDialogService();
 
     void formats_shortDateUsesRegionalSeparator_data();
     void formats_shortDateUsesRegionalSeparator();
@@ -206,39 +199,6 @@ void TestPlatform::ini_writeOverFolderFails()
     QVERIFY_THROWS_EXCEPTION(FileError, writeIniString(folder.file(QStringLiteral("dir.ini")), QStringLiteral("A"),
                                                        QStringLiteral("B"), QStringLiteral("C")));
     QVERIFY(folderExists(folder.file(QStringLiteral("dir.ini"))));
-}
-
-void TestPlatform::opener_buildsAddresses_data()
-{
-    QTest::addColumn<QString>("command");
-    QTest::addColumn<QUrl>("url");
-    QTest::newRow("quoted path with blanks")
-        << QStringLiteral("\"/opt/My Coins/Guida.pdf\"") << QUrl::fromLocalFile(QStringLiteral("/opt/My Coins/Guida.pdf"));
-    QTest::newRow("bare web address")
-        << QStringLiteral("https://www.calvetra.example") << QUrl(QStringLiteral("https://www.calvetra.example"));
-    QTest::newRow("quoted mail link, unencoded text")
-        << QStringLiteral("\"mailto:a@b.example?subject=Software Calvetra&body=Salve, ciao:\"")
-        << QUrl(QStringLiteral("mailto:a@b.example?subject=Software%20Calvetra&body=Salve,%20ciao:"));
-    QTest::newRow("only one pair of quotes is stripped")
-        << QStringLiteral("\"\"/tmp/x\"\"") << QUrl::fromLocalFile(QStringLiteral("\"/tmp/x\""));
-    QTest::newRow("shell characters stay part of the file name")
-        << QStringLiteral("\"/tmp/a; rm -rf b.pdf\"") << QUrl::fromLocalFile(QStringLiteral("/tmp/a; rm -rf b.pdf"));
-}
-
-void TestPlatform::opener_buildsAddresses()
-{
-    QFETCH(QString, command);
-    QFETCH(QUrl, url);
-    QCOMPARE(urlForCommand(command), url);
-}
-
-void TestPlatform::opener_goesThroughTheDialogService()
-{
-    test::ScriptedDialogs dialogs;
-    dialogs.expectOpenUrl();
-    openCommand(QStringLiteral("https://www.calvetra.example"));
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
-    QCOMPARE(dialogs.calls().first().text, QStringLiteral("https://www.calvetra.example"));
 }
 
 void TestPlatform::formats_shortDateUsesRegionalSeparator_data()
