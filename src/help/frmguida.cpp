@@ -7,7 +7,6 @@
 #include "platform/forms/picture.h"
 #include "platform/programfolder.h"
 #include "platform/text.h"
-#include "resources/pictures.h"
 #include "help/openurl.h"
 
 #include <QLabel>
@@ -31,8 +30,7 @@ TfrmGuida::TfrmGuida(QWidget *owner)
     auto *shpSfondo = place<GradientBox>(panContainer, "shpSfondo", 8, 8, 625, 89);
     shpSfondo->setFill(Qt::white);
     shpSfondo->setOutline(palette::kWheat);
-    auto *imgLogo = place<Picture>(panContainer, "imgLogo", 24, 16, 587, 69);
-    imgLogo->setSource(picturePath(u"help_logo"));
+    placePicture(panContainer, "imgLogo", {24, 16, 587, 69}, QStringLiteral("help_logo"));
 
     lblTitolo = place<QLabel>(panContainer, "lblTitolo", 8, 104);
     lblTitolo->setFont(uiFont(QStringLiteral("Arial"), 16, true));
@@ -47,8 +45,7 @@ TfrmGuida::TfrmGuida(QWidget *owner)
     txtGuida->setFont(uiFont(QStringLiteral("Verdana"), 12, true));
     txtGuida->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    imgPDF = place<Picture>(panContainer, "imgPDF", 8, 496, 27, 27);
-    imgPDF->setSource(picturePath(u"icon_pdf"));
+    imgPDF = placePicture(panContainer, "imgPDF", {8, 496, 27, 27}, QStringLiteral("icon_pdf"));
     placeLink(panContainer, {44, 500}, QStringLiteral("Visualizza guida in formato PDF"), imgPDF);
     placeCloseButton(panContainer, {472, 490, 161, 38});
 

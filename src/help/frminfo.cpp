@@ -4,7 +4,6 @@
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
-#include "resources/pictures.h"
 #include "help/openurl.h"
 
 
@@ -23,8 +22,7 @@ TfrmInfo::TfrmInfo(QWidget *owner)
     auto *panContainer = place<QWidget>(this, "panContainer", 15, 15, 442, 490);
     auto *shpSfondo = place<GradientBox>(panContainer, "shpSfondo", 8, 8, 425, 72);
     shpSfondo->setFill(Qt::white);
-    auto *imgLogo = place<Picture>(panContainer, "imgLogo", 24, 16, 392, 54);
-    imgLogo->setSource(picturePath(u"info_logo"));
+    placePicture(panContainer, "imgLogo", {24, 16, 392, 54}, QStringLiteral("info_logo"));
 
     // The button stands below the container's lower edge; as a child of the
     // window it stays visible where the container would clip it.

@@ -4,7 +4,6 @@
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/palette.h"
 #include "platform/forms/picture.h"
-#include "resources/pictures.h"
 #include "help/openurl.h"
 
 
@@ -22,10 +21,8 @@ TfrmSplash::TfrmSplash(QWidget *owner)
 
     auto *panContainer = place<QWidget>(this, "panContainer", 0, 0, 642, 448);
     keepCentred(panContainer);
-    auto *imgLogo = place<Picture>(panContainer, "imgLogo", 8, 8, 625, 380);
-    imgLogo->setSource(picturePath(u"splash_logo"));
-    imgWeb = place<Picture>(panContainer, "imgWeb", 8, 400, 39, 36);
-    imgWeb->setSource(picturePath(u"icon_globe"));
+    placePicture(panContainer, "imgLogo", {8, 8, 625, 380}, QStringLiteral("splash_logo"));
+    imgWeb = placePicture(panContainer, "imgWeb", {8, 400, 39, 36}, QStringLiteral("icon_globe"));
     placeLink(panContainer, {54, 409}, QString::fromLatin1(settings::webAddress), imgWeb);
     placeCloseButton(panContainer, {473, 402, 160, 34})->setFocus();
 }

@@ -2,7 +2,6 @@
 
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/picture.h"
-#include "resources/pictures.h"
 
 namespace calvetra {
 
@@ -10,8 +9,7 @@ TfrmStampa::TfrmStampa(QWidget *owner, TfrmArchivio &editor)
     : CardPrintDialog(owner, editor, QStringLiteral("frmStampa"), QStringLiteral(" Stampa scheda"),
                       QStringLiteral("Stampa"))
 {
-    imgLogo01 = place<Picture>(this, "imgLogo01", 22, 26, 317, 198);
-    imgLogo01->setSource(picturePath(u"stampa_info"));
+    imgLogo01 = placePicture(this, "imgLogo01", {22, 26, 317, 198}, QStringLiteral("stampa_info"));
 }
 
 void TfrmStampa::runReport()

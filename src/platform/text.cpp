@@ -13,24 +13,27 @@ QString trimControls(QStringView text)
     return text.sliced(first, last - first).toString();
 }
 
-QString upperAsciiLetters(QStringView text)
+namespace {
+// Moves the 26 letters starting at `from` onto those starting at `to`; every other character stays.
+QString shiftAsciiLetters(QStringView text, char16_t from, char16_t to)
 {
     QString result = text.toString();
     for (QChar &c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
+        if (c >= QChar(from) && c < QChar(char16_t(from + 26)))
+            c = QChar(char16_t(c.unicode() - from + to));
     }
     return result;
+}
+}
+
+QString upperAsciiLetters(QStringView text)
+{
+    return shiftAsciiLetters(text, u'a', u'A');
 }
 
 QString lowerAsciiLetters(QStringView text)
 {
-    QString result = text.toString();
-    for (QChar &c : result) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() - u'A' + u'a');
-    }
-    return result;
+    return shiftAsciiLetters(text, u'A', u'a');
 }
 
 }

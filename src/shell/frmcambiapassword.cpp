@@ -6,7 +6,6 @@
 #include "platform/forms/palette.h"
 #include "platform/forms/picture.h"
 #include "platform/text.h"
-#include "resources/pictures.h"
 #include "shell/passwordstore.h"
 
 #include <QCloseEvent>
@@ -59,8 +58,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     auto *shpSfondo = place<GradientBox>(panContainer, "shpSfondo", 8, 8, 369, 334);
     shpSfondo->setGradient(palette::kSteelBlue, Qt::white);
     shpSfondo->setOutline(Qt::white);
-    auto *imgLogo = place<Picture>(panContainer, "imgLogo", 16, 16, 353, 148);
-    imgLogo->setSource(picturePath(u"password_logo"));
+    placePicture(panContainer, "imgLogo", {16, 16, 353, 148}, QStringLiteral("password_logo"));
 
     caption(panContainer, "lblRigo05", 16, 172, QStringLiteral("Vecchia password:"));
     effPasswordOld = highlight(panContainer, "effPasswordOld", 189);

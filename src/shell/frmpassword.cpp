@@ -6,7 +6,6 @@
 #include "platform/forms/palette.h"
 #include "platform/forms/picture.h"
 #include "platform/text.h"
-#include "resources/pictures.h"
 #include "shell/passwordstore.h"
 
 #include <QCloseEvent>
@@ -35,8 +34,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     auto *shpSfondo = place<GradientBox>(panContainer, "shpSfondo", 8, 8, 344, 265);
     shpSfondo->setGradient(palette::kSteelBlue, Qt::white);
     shpSfondo->setOutline(Qt::white);
-    auto *imgLogo = place<Picture>(panContainer, "imgLogo", 16, 16, 328, 160);
-    imgLogo->setSource(picturePath(u"login_logo"));
+    placePicture(panContainer, "imgLogo", {16, 16, 328, 160}, QStringLiteral("login_logo"));
     auto *shpTitolo = place<GradientBox>(panContainer, "shpTitolo", 16, 184, 328, 81);
     shpTitolo->setGradient(palette::kMidBlue, Qt::white);
     shpTitolo->setOutline(Qt::white);

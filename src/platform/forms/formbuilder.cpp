@@ -61,58 +61,46 @@ void showMaximised(QWidget *window)
 }
 
 namespace {
-class CentringFilter : public QObject {
+// Places a child again whenever its parent or the child itself is resized or shown.
+class PlacingFilter : public QObject {
 public:
-    CentringFilter(QWidget *child)
-        : QObject(child), m_child(child)
+    PlacingFilter(QWidget *child, void (*placeChild)(QWidget *))
+        : QObject(child), m_child(child), m_place(placeChild)
     {
+        child->parentWidget()->installEventFilter(this);
+        place();
     }
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        // The parent's resize and the child's own both move the child.
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            centre();
+            place();
         return false;
     }
 
-    void centre()
-    {
-        const QWidget *parent = m_child->parentWidget();
-        m_child->move((parent->width() - m_child->width()) / 2, (parent->height() - m_child->height()) / 2);
-    }
+    void place() { m_place(m_child); }
 
 private:
     QWidget *m_child;
+    void (*m_place)(QWidget *);
 };
+
+void centreInParent(QWidget *child)
+{
+    const QWidget *parent = child->parentWidget();
+    child->move((parent->width() - child->width()) / 2, (parent->height() - child->height()) / 2);
+}
+
+void fillParent(QWidget *child)
+{
+    child->setGeometry(child->parentWidget()->rect());
+}
 }
 
 void keepCentred(QWidget *child)
 {
-    auto *filter = new CentringFilter(child);
-    child->parentWidget()->installEventFilter(filter);
-    child->installEventFilter(filter);
-    filter->centre();
-}
-
-namespace {
-class FillingFilter : public QObject {
-public:
-    FillingFilter(QWidget *child)
-        : QObject(child), m_child(child)
-    {
-    }
-
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show)
-            m_child->setGeometry(m_child->parentWidget()->rect());
-        return false;
-    }
-
-private:
-    QWidget *m_child;
-};
+    // The child's own resize moves it too.
+    child->installEventFilter(new PlacingFilter(child, centreInParent));
 }
 
 GradientBox *fillBackground(QWidget *form, const QColor &top, const QColor &bottom)
@@ -120,9 +108,8 @@ GradientBox *fillBackground(QWidget *form, const QColor &top, const QColor &bott
     auto *background = new GradientBox(form);
     background->setObjectName(QStringLiteral("bkgForm"));
     background->setGradient(top, bottom);
-    background->setGeometry(form->rect());
     background->lower();
-    form->installEventFilter(new FillingFilter(background));
+    new PlacingFilter(background, fillParent);
     return background;
 }
 
