@@ -1,5 +1,6 @@
 #include "cards/archiviocategoria.h"
 
+#include "cards/recordscan.h"
 #include "platform/errors.h"
 #include "platform/programfolder.h"
 
@@ -60,6 +61,13 @@ int ArchivioCategoria::append(const TSchedaMoneta &scheda)
     const int cards = count();
     writeAt(cards * kRecord, scheda);
     return cards + 1;
+}
+
+void ArchivioCategoria::scan(const std::function<void(int, const RecordView &)> &visit)
+{
+    if (!m_device->seek(0))
+        fail("cannot position", m_device.get());
+    scanRecords(*m_device, visit);
 }
 
 void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &scheda)

@@ -4,9 +4,12 @@
 
 #include <QIODevice>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace calvetra {
+
+class RecordView;
 
 // A catalogue's card file, open for one command: a headerless sequence of
 // TSchedaMoneta records, card N at byte (N - 1) x 3224. Every failure throws
@@ -32,6 +35,10 @@ public:
 
     // Writes a new card after the last whole record and gives its number.
     int append(const TSchedaMoneta &scheda);
+
+    // Hands every whole record to the visitor in file order, with its card
+    // number, reading the file in large blocks from its start.
+    void scan(const std::function<void(int cardNumber, const RecordView &record)> &visit);
 
 private:
     void writeAt(qint64 offset, const TSchedaMoneta &scheda);

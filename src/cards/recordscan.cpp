@@ -1,0 +1,63 @@
+#include "cards/recordscan.h"
+
+#include "platform/cp1252.h"
+#include "platform/errors.h"
+
+#include <QIODevice>
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace calvetra {
+namespace {
+// About 3 MB a read: few system calls, little memory.
+constexpr qint64 kRecordsPerBlock = 1024;
+}
+
+QByteArrayView RecordView::bytes(const CardField &field) const
+{
+    const int length = std::min<int>(static_cast<unsigned char>(m_bytes[field.offset]), field.width);
+    return m_bytes.sliced(field.offset + 1, length);
+}
+
+QString RecordView::text(const CardField &field) const
+{
+    return decodeCp1252(bytes(field));
+}
+
+QString RecordView::text(QString TSchedaMoneta::*member) const
+{
+    return text(fieldOf(member));
+}
+
+const CardField &fieldOf(QString TSchedaMoneta::*member)
+{
+    for (const CardField &f : cardFields()) {
+        if (f.member == member)
+            return f;
+    }
+    throw std::logic_error("no card field holds this member");
+}
+
+void scanRecords(QIODevice &device, const std::function<void(int, const RecordView &)> &visit)
+{
+    constexpr qint64 size = TSchedaMoneta::RecordSize;
+    QByteArray block(kRecordsPerBlock * size, Qt::Uninitialized);
+    qint64 held = 0; // bytes of a record cut by the end of the last block
+    int number = 0;
+    for (;;) {
+        const qint64 got = device.read(block.data() + held, block.size() - held);
+        if (got < 0)
+            throw FileError("cannot read the card file: " + device.errorString().toStdString());
+        if (got == 0)
+            return;
+        held += got;
+        qint64 at = 0;
+        for (; at + size <= held; at += size)
+            visit(++number, RecordView(QByteArrayView(block.constData() + at, size)));
+        held -= at;
+        std::memmove(block.data(), block.constData() + at, std::size_t(held));
+    }
+}
+
+}

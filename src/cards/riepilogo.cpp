@@ -1,0 +1,112 @@
+#include "cards/riepilogo.h"
+
+#include "cards/recordscan.h"
+#include "platform/text.h"
+
+namespace calvetra {
+namespace {
+
+// The trimmed value cut to its column, or filled with blanks up to it.
+QString column(const QString &value, quint16 width)
+{
+    return PrimiCaratteri(trimControls(value) + QString(width, u' '), width);
+}
+
+char16_t foldedUp(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+}
+
+char16_t foldedDown(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+QString line(const QString &codice, const QString &descrizione, const QString &nazione, const QString &catalogo,
+             const QString &anno)
+{
+    QString result;
+    result.reserve(166);
+    result += QStringLiteral("Cod. ") + column(codice, 18) + QStringLiteral("  ") + column(descrizione, 50)
+        + QStringLiteral("  Nazione: ") + column(nazione, 18) + QStringLiteral("  Catalogo: ") + column(catalogo, 22)
+        + QStringLiteral("  Anno: ") + trimControls(anno);
+    return result;
+}
+
+}
+
+QString PrimiCaratteri(const QString &s, quint16 n)
+{
+    return s.left(n);
+}
+
+QString RigaRiepilogo(const TSchedaMoneta &card)
+{
+    return line(card.Codice, card.Descrizione, card.Nazione, card.Catalogo, card.Anno);
+}
+
+QString RigaRiepilogo(const RecordView &record)
+{
+    static const CardField &codice = fieldOf(&TSchedaMoneta::Codice);
+    static const CardField &descrizione = fieldOf(&TSchedaMoneta::Descrizione);
+    static const CardField &nazione = fieldOf(&TSchedaMoneta::Nazione);
+    static const CardField &catalogo = fieldOf(&TSchedaMoneta::Catalogo);
+    static const CardField &anno = fieldOf(&TSchedaMoneta::Anno);
+    return line(record.text(codice), record.text(descrizione), record.text(nazione), record.text(catalogo),
+                record.text(anno));
+}
+
+int compareSummaryLines(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = foldedUp(a[i].unicode());
+        const char16_t y = foldedUp(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool lineContainsKey(QStringView line, QStringView key)
+{
+    if (key.isEmpty() || key.size() > line.size())
+        return false;
+    // Folding on the fly spares a lowered copy of every line.
+    for (qsizetype start = 0; start + key.size() <= line.size(); ++start) {
+        qsizetype i = 0;
+        while (i < key.size() && foldedDown(line[start + i].unicode()) == key[i].unicode())
+            ++i;
+        if (i == key.size())
+            return true;
+    }
+    return false;
+}
+
+int findInList(const QStringList &lines, int selected, const QString &typed, QString &lastKey)
+{
+    const int count = int(lines.size());
+    if (count == 0)
+        return -1;
+    if (selected < 0 || selected >= count)
+        selected = 0;
+    const QString key = lowerAsciiLetters(typed);
+
+    // The same key again goes on after the selected line, which is tested
+    // last; a new key starts from the first line, which is tested first.
+    const bool again = key == lastKey;
+    lastKey = key;
+    const int start = again ? selected : 0;
+    if (!again && lineContainsKey(lines.at(0), key))
+        return 0;
+    for (int step = 1; step <= count; ++step) {
+        const int i = (start + step) % count;
+        if (lineContainsKey(lines.at(i), key))
+            return i;
+        if (i == start)
+            break;
+    }
+    return selected;
+}
+
+}

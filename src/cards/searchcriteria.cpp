@@ -1,0 +1,64 @@
+#include "cards/searchcriteria.h"
+
+#include "cards/recordscan.h"
+#include "platform/cp1252.h"
+#include "platform/text.h"
+
+namespace calvetra {
+namespace {
+
+char foldedDown(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The record's code page maps every byte to one character and back, so a
+// run of characters occurs in the decoded field exactly when its bytes occur
+// in the stored ones; the fold touches A to Z only, in both.
+bool containsFolded(QByteArrayView field, const QByteArray &needle)
+{
+    const qsizetype n = needle.size();
+    for (qsizetype start = 0; start + n <= field.size(); ++start) {
+        qsizetype i = 0;
+        while (i < n && foldedDown(field[start + i]) == needle[i])
+            ++i;
+        if (i == n)
+            return true;
+    }
+    return false;
+}
+
+}
+
+CardMatch::CardMatch(const std::vector<SearchCriterion> &criteria)
+{
+    for (const SearchCriterion &c : criteria) {
+        if (!trimControls(c.text).isEmpty())
+            ++m_inUse;
+        // An empty criterion, or one with a character that no record can hold, matches no card.
+        if (c.text.isEmpty() || !fitsCp1252(c.text))
+            continue;
+        QByteArray bytes = encodeCp1252(c.text);
+        for (char &b : bytes)
+            b = foldedDown(b);
+        m_needles.push_back({c.field, bytes});
+    }
+}
+
+int CardMatch::matching(const RecordView &record) const
+{
+    int count = 0;
+    for (const Needle &n : m_needles) {
+        if (containsFolded(record.bytes(*n.field), n.bytes))
+            ++count;
+    }
+    return count;
+}
+
+bool onWantList(const RecordView &record)
+{
+    static const CardField &flag = fieldOf(&TSchedaMoneta::Mancolista);
+    return trimControls(record.text(flag)) == wantListYes();
+}
+
+}

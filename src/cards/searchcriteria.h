@@ -1,0 +1,42 @@
+#pragma once
+#include "cards/schedamoneta.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace calvetra {
+
+class RecordView;
+
+// What one criterion edit of the search asks of its field.
+struct SearchCriterion {
+    const CardField *field;
+    QString text; // as typed
+};
+
+// The search's test of a card: a criterion matches when its text, with A to
+// Z read as a to z and otherwise as typed, occurs in its field read the same
+// way; an empty criterion never matches. A card is listed when at least as
+// many criteria match as are in use (their trimmed text is not empty).
+class CardMatch {
+public:
+    explicit CardMatch(const std::vector<SearchCriterion> &criteria);
+
+    int criteriaInUse() const { return m_inUse; }
+    bool listed(const RecordView &record) const { return matching(record) >= m_inUse; }
+    int matching(const RecordView &record) const;
+
+private:
+    struct Needle {
+        const CardField *field;
+        QByteArray bytes; // the criterion in the record's code page, a to z for A to Z
+    };
+    std::vector<Needle> m_needles; // criteria that can match at all
+    int m_inUse = 0;
+};
+
+// The want list: the cards whose trimmed want-list flag is "Sì", exactly.
+bool onWantList(const RecordView &record);
+
+}
