@@ -57,7 +57,7 @@ public:
     bool SalvaFotoScheda();
 
     // The card's controls, one per field of the card record.
-#define CALVETRA_CARD_CONTROL(member, width, offset, control, kind, label) ControlOf<FieldKind::kind> *control = nullptr;
+#define CALVETRA_CARD_CONTROL(member, width, offset, control, kind, ...) ControlOf<FieldKind::kind> *control = nullptr;
     CALVETRA_CARD_FIELDS(CALVETRA_CARD_CONTROL)
 #undef CALVETRA_CARD_CONTROL
     QLabel *lblPosizione;

@@ -285,7 +285,7 @@ void TfrmArchivio::buildForm()
     }
     // The named members, in the table's order.
     std::size_t next = 0;
-#define CALVETRA_BIND_CONTROL(member, width, offset, control, kind, label) \
+#define CALVETRA_BIND_CONTROL(member, width, offset, control, kind, ...) \
     control = qobject_cast<ControlOf<FieldKind::kind> *>(m_controls[next++]);
     CALVETRA_CARD_FIELDS(CALVETRA_BIND_CONTROL)
 #undef CALVETRA_BIND_CONTROL

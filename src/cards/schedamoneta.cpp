@@ -9,8 +9,8 @@ namespace calvetra {
 
 const std::array<CardField, kCardFieldCount> &cardFields()
 {
-#define CALVETRA_FIELD_ROW(member, width, offset, control, kind, label) \
-    {#member, width, offset, &TSchedaMoneta::member, #control, FieldKind::kind, label},
+#define CALVETRA_FIELD_ROW(member, width, offset, control, kind, label, title, gridWidth, sheetWidth, editable) \
+    {#member, width, offset, &TSchedaMoneta::member, #control, FieldKind::kind, label, title, gridWidth, sheetWidth, editable},
     static const std::array<CardField, kCardFieldCount> fields = {{CALVETRA_CARD_FIELDS(CALVETRA_FIELD_ROW)}};
 #undef CALVETRA_FIELD_ROW
     return fields;
@@ -19,6 +19,11 @@ const std::array<CardField, kCardFieldCount> &cardFields()
 std::span<const CardField, kDescriptiveFieldCount> descriptiveFields()
 {
     return std::span<const CardField, kCardFieldCount>(cardFields()).first<kDescriptiveFieldCount>();
+}
+
+std::span<const CardField, kExportedFieldCount> exportedFields()
+{
+    return std::span<const CardField, kCardFieldCount>(cardFields()).first<kExportedFieldCount>();
 }
 
 namespace {
@@ -62,6 +67,21 @@ constexpr bool descriptiveFirst()
     return true;
 }
 static_assert(descriptiveFirst());
+
+constexpr bool exportedFirst()
+{
+    constexpr int widths[] = {
+#define CALVETRA_SHEET_WIDTH(member, width, offset, control, kind, label, title, gridWidth, sheetWidth, ...) sheetWidth,
+        CALVETRA_CARD_FIELDS(CALVETRA_SHEET_WIDTH)
+#undef CALVETRA_SHEET_WIDTH
+    };
+    for (int i = 0; i < kCardFieldCount; ++i) {
+        if ((widths[i] > 0) != (i < kExportedFieldCount))
+            return false;
+    }
+    return true;
+}
+static_assert(exportedFirst());
 }
 
 QString wantListYes()

@@ -1,0 +1,49 @@
+#pragma once
+#include "cards/categorie.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+class QIODevice;
+
+namespace calvetra {
+
+// A catalogue's export document: an HTML table with a spreadsheet's markup,
+// one row per card and one column per exported field, written as one line
+// in Windows-1252. It is streamed to its device a row at a time through a
+// small buffer, so a large catalogue never sits whole in memory.
+class FoglioEsportazione {
+public:
+    FoglioEsportazione(QIODevice &device, const TDescrittoreCategoria &categoria);
+
+    // The head and the header row.
+    void writeHead();
+    // One data row: the text of each exported column in order, trimmed.
+    void writeRow(const std::function<QString(int column)> &cell);
+    // The tail; everything still buffered reaches the device.
+    void finish();
+
+    // A cell's text as the document holds it: markup characters as character
+    // references, a character that the code page lacks as a numeric one.
+    static QByteArray cellBytes(const QString &text);
+
+private:
+    void put(QByteArrayView bytes);
+    void flush();
+
+    QIODevice &m_device;
+    const TDescrittoreCategoria &m_categoria;
+    QByteArray m_buffer;
+};
+
+// The catalogue's export file in the program folder.
+QString exportFilePath(const TDescrittoreCategoria &categoria);
+
+// Writes the whole document for rowCount rows to the path. It is written to
+// a temporary file beside the target and takes its place only once complete,
+// so a failure leaves the previous file whole. Throws FileError.
+void writeExportDocument(const QString &path, const TDescrittoreCategoria &categoria, int rowCount,
+                         const std::function<QString(int row, int column)> &cell);
+
+}
