@@ -92,7 +92,6 @@ struct Editor {
     QByteArray cardFile() const { return folder.read(kCardFile); }
     QString photoPath(int n) const { return folder.file(QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(n)); }
     bool showsPlaceholder() const { return window.photo() == window.imgBianco->image(); }
-    QString report() const { return dialogs.report(); }
 };
 
 }
@@ -206,7 +205,7 @@ void TestCardEditor::window_closingTellsTheMenuAndHides()
     e.window.show();
     e.window.close(); // the window's own close box does the same
     QCOMPARE(closed.count(), 2);
-    QVERIFY(e.dialogs.done());
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::window_hintsInTheStatusLine()
@@ -304,7 +303,7 @@ void TestCardEditor::save_requiredFieldsInOrder()
         e.window.setFieldText(i, QString());
     e.dialogs.expectMessageDlg(ModalResult::Ok, warning);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Warning);
     QCOMPARE(e.window.focusWidget(), e.window.field(empty));
     QVERIFY(!QFileInfo::exists(e.folder.file(kCardFile)));
@@ -323,7 +322,7 @@ void TestCardEditor::save_appendsThenOverwrites()
 
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Information);
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("1"));
     QByteArray bytes = e.cardFile();
@@ -343,7 +342,7 @@ void TestCardEditor::save_appendsThenOverwrites()
     e.window.chkMancolista->setChecked(false);
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     bytes = e.cardFile();
     QCOMPARE(bytes.size(), 3224);
     QCOMPARE(fieldBytes(bytes, "Nazione"), QByteArray("San Marino"));
@@ -358,7 +357,7 @@ void TestCardEditor::save_appendsThenOverwrites()
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
     QCOMPARE(e.cardFile().size(), 2 * 3224);
     QCOMPARE(readPicture(e.photoPath(2)).size(), QSize(308, 308));
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::save_overwriteTouchesOnlyItsRecord()
@@ -369,7 +368,7 @@ void TestCardEditor::save_overwriteTouchesOnlyItsRecord()
     e.window.txtZecca->setText(QStringLiteral("Roma"));
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     const QByteArray after = e.cardFile();
     QCOMPARE(after.left(3224), cards(3).left(3224));
     QCOMPARE(after.mid(6448), cards(3).mid(6448));
@@ -383,7 +382,7 @@ void TestCardEditor::save_cardFileThatCannotBeOpened()
     e.fillRequired();
     e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
     QCOMPARE(e.window.lblPosizione->text(), QString());
     QVERIFY(QFileInfo(e.folder.file(kCardFile)).isDir());
@@ -400,7 +399,7 @@ void TestCardEditor::save_labelPastTheEndGrowsTheFile()
     e.window.lblPosizione->setText(QStringLiteral("4"));
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     const QByteArray bytes = e.cardFile();
     QCOMPARE(bytes.size(), 4 * 3224);
     QCOMPARE(bytes.mid(3224, 2 * 3224), QByteArray(2 * 3224, '\0'));
@@ -417,7 +416,7 @@ void TestCardEditor::save_photoThatCannotBeStoredStaysOnScreen()
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.dialogs.expectMessageDlg(ModalResult::Ok);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     const test::DialogCall warning = e.dialogs.calls().at(1);
     QCOMPARE(warning.type, MsgDlgType::Warning);
     QVERIFY(warning.text.startsWith(QStringLiteral("Attenzione:")));
@@ -449,7 +448,7 @@ void TestCardEditor::save_failedPhotoWriteKeepsThePreviousPhoto()
         const test::FileSizeLimit limit(3224 + before.size() + 1000);
         e.click("cmdSalva");
     }
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), before);
     QCOMPARE(QDir(e.folder.file(QStringLiteral("Foto_Monete"))).entryList(QDir::Files).size(), 1);
     QCOMPARE(e.window.photo(), noisy);
@@ -469,7 +468,7 @@ void TestCardEditor::save_thenEnterEmptiesOnlyTheScreen()
     QCOMPARE(fieldBytes(e.cardFile(), "Descrizione"), QByteArray("Da tenere"));
     // Tab from there goes on into the card, never back to the hidden button.
     QCOMPARE(e.window.btnFocus->focusPolicy(), Qt::NoFocus);
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::duplicate_onANewCardOnlyWarns()
@@ -481,7 +480,7 @@ void TestCardEditor::duplicate_onANewCardOnlyWarns()
         QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
                        "inserita in archivio."));
     e.click("cmdDuplica");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta"));
 }
 
@@ -498,7 +497,7 @@ void TestCardEditor::duplicate_makesANewCardWithTheSameData()
                                QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                                               "Al termine premere Salva per inserire la scheda in archivio."));
     e.click("cmdDuplica");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta 5"));
     QVERIFY(e.window.chkMancolista->isChecked());
     QCOMPARE(e.window.lblFile01->text(), QString());
@@ -522,7 +521,7 @@ void TestCardEditor::new_emptiesWithoutAsking()
     e.window.MostraScheda(card(QStringLiteral("Moneta 3")), 3);
     e.window.txtNote->setText(QStringLiteral("modifica non salvata"));
     e.click("cmdNuovo");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.window.txtNote->text(), QString());
     QCOMPARE(e.window.lblPosizione->text(), QString());
     QCOMPARE(e.window.focusWidget(), e.window.txtDescrizione);
@@ -567,7 +566,7 @@ void TestCardEditor::navigate_overThreeCards()
     if (accessError)
         e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
     e.click(command.toLatin1().constData());
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.window.lblPosizione->text(), expected);
     if (expected != label) {
         QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta ") + expected);
@@ -608,7 +607,7 @@ void TestCardEditor::navigate_emptyOrMissingFile()
     if (emptyMessage)
         e.dialogs.expectMessageDlg(ModalResult::Ok, kEmpty);
     e.click(command.toLatin1().constData());
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     if (emptyMessage)
         QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Information);
     QCOMPARE(e.window.lblPosizione->text(), expected);
@@ -624,7 +623,7 @@ void TestCardEditor::navigate_strayBytesAreNeverShown()
     e.click("cmdAvanti");
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
     QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta 2"));
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::navigate_cardFileThatCannotBeOpened()
@@ -635,7 +634,7 @@ void TestCardEditor::navigate_cardFileThatCannotBeOpened()
     for (const char *command : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"}) {
         e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
         e.click(command);
-        QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+        VERIFY_DIALOGS_DONE(e.dialogs);
         QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
         QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("A schermo"));
     }
@@ -663,7 +662,7 @@ void TestCardEditor::navigate_copiesTheCardAndItsPhoto()
     e.click("cmdAvanti");
     QVERIFY(!e.window.chkMancolista->isChecked());
     QVERIFY(e.showsPlaceholder());
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::navigate_unknownFlagKeepsTheCheckBox()
@@ -706,7 +705,7 @@ void TestCardEditor::photo_loadFromFile()
     e.fillRequired();
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(QImageReader(e.photoPath(1)).format(), QByteArray("jpeg"));
     QCOMPARE(QImageReader(e.photoPath(1)).size(), QSize(120, 80));
 }
@@ -737,7 +736,7 @@ void TestCardEditor::photo_loadOfABrokenFileChangesNothing()
     e.folder.write(QStringLiteral("rotta.jpg"), content);
     e.dialogs.expectOpenFile(e.folder.file(QStringLiteral("rotta.jpg")));
     e.click("btnCaricaFoto");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QVERIFY(sameColour(e.window.photo(), Qt::red));
     QCOMPARE(e.window.photo().size(), QSize(40, 30));
 }
@@ -749,7 +748,7 @@ void TestCardEditor::photo_saveToFile()
     const QString target = e.folder.file(QStringLiteral("esportata.jpg"));
     e.dialogs.expectSaveFile(target);
     e.click("btnSalvaFoto");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     const FileDialogRequest asked = e.dialogs.lastFileDialog();
     QCOMPARE(asked.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
     QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)|*.jpg"));
@@ -770,7 +769,7 @@ void TestCardEditor::photo_failedExportKeepsThePicture()
         e.dialogs.expectMessageDlg(ModalResult::Ok,
                                    QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file indicato."));
         e.click("btnSalvaFoto");
-        QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+        VERIFY_DIALOGS_DONE(e.dialogs);
         QVERIFY(sameColour(e.window.photo(), Qt::darkBlue));
     }
 }
@@ -798,7 +797,7 @@ void TestCardEditor::photo_clearAndZoom()
 
     e.click("btnCancFoto");
     QVERIFY(e.showsPlaceholder());
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 QTEST_MAIN(TestCardEditor)

@@ -166,7 +166,7 @@ void TestCardWindows::printsTheCardOnScreen()
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(editor.folder.file(QStringLiteral("scheda.pdf")));
     QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(editor.fields(), before);
 
@@ -204,7 +204,7 @@ void TestCardWindows::nothingPrinted()
     if (!cancelButton)
         dialogs.expectPrintDialog(QString());
     QTest::mouseClick(cancelButton ? dialog.btnAnnulla : dialog.btnStampa, Qt::LeftButton);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(editor.fields(), before);
     QCOMPARE(QDir(editor.folder.path()).entryList(QStringList{QStringLiteral("*.pdf")}), QStringList());
@@ -220,7 +220,7 @@ void TestCardWindows::printFailureKeepsTheWindowOpen()
     dialogs.expectPrintDialog(editor.folder.file(QStringLiteral("plain.txt/scheda.pdf")));
     dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
     QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QCOMPARE(dialogs.calls().last().type, MsgDlgType::Error);
     QCOMPARE(dialogs.calls().last().buttons, MsgDlgButtons::OkCancel);
     QVERIFY(dialog.isVisible());
@@ -261,7 +261,7 @@ void TestCardWindows::previewPrintsTheSamePage()
     });
     QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
     QVERIFY(seen);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QVERIFY(!dialog.isVisible());
     const QString text = pdfText(previewed);
     QVERIFY(text.contains(QStringLiteral("Città del Vaticano [2005]")));

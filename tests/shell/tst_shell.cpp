@@ -254,7 +254,7 @@ void TestShell::login_wrongPasswordEmptiesTheEdit()
     p.dialogs.expectMessage(kWrong);
     typeText(p.login()->txtPassword, QStringLiteral("monete2003"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(p.login()->txtPassword->text(), QString());
     QVERIFY(!p.login()->cmdOK->isEnabled());
     QCOMPARE(QApplication::focusWidget(), p.login()->txtPassword);
@@ -286,7 +286,7 @@ void TestShell::login_acceptsNormalisedPassword()
         p.dialogs.expectMessage(kWrong);
     typeText(p.login()->txtPassword, typed);
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(p.menu()->isVisible(), accepted);
     QCOMPARE(p.login()->isVisible(), !accepted);
     QCOMPARE(p.exits, 0);
@@ -300,7 +300,7 @@ void TestShell::login_unreadableStoreKeepsTheWindowAsItWas()
     p.dialogs.expectMessage(kReadError);
     typeText(p.login()->txtPassword, QStringLiteral("segreta"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(p.login()->txtPassword->text(), QStringLiteral("segreta"));
     QVERIFY(p.login()->isVisible());
 }
@@ -312,7 +312,7 @@ void TestShell::login_enterConfirmsOnlyANonBlankPassword()
     p.start();
     typeText(p.login()->txtPassword, QStringLiteral("   "));
     QTest::keyClick(p.login()->txtPassword, Qt::Key_Return);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(QApplication::focusWidget(), p.login()->txtPassword);
 
     p.login()->txtPassword->clear();
@@ -364,7 +364,7 @@ void TestShell::change_enterCyclesThroughTheEdits()
         QTest::keyClick(c->focusWidget(), Qt::Key_Return);
         QCOMPARE(c->focusWidget(), next);
     }
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
 }
 
 void TestShell::change_wrongOldPassword()
@@ -379,7 +379,7 @@ void TestShell::change_wrongOldPassword()
     typeText(c->txtConferma, QStringLiteral("nuova"));
     p.dialogs.expectMessage(kOldWrong);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(c->txtPasswordOld->text(), QString());
     QCOMPARE(c->txtPasswordNew->text(), QStringLiteral("nuova"));
     QCOMPARE(c->txtConferma->text(), QStringLiteral("nuova"));
@@ -400,7 +400,7 @@ void TestShell::change_mismatchedConfirmation()
     typeText(c->txtConferma, QStringLiteral("nuova"));
     p.dialogs.expectMessage(kMismatch);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(c->txtPasswordOld->text(), QStringLiteral("monete2002"));
     QCOMPARE(c->txtPasswordNew->text(), QString());
     QCOMPARE(c->txtConferma->text(), QString());
@@ -422,7 +422,7 @@ void TestShell::change_success()
     typeText(c->txtConferma, QStringLiteral("Collezione"));
     p.dialogs.expectMessage(kChanged);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QVERIFY(!c->isVisible());
     QVERIFY(p.login()->isVisible());
     QCOMPARE(p.login()->txtPassword->text(), QString());
@@ -436,7 +436,7 @@ void TestShell::change_success()
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
     typeText(p.login()->txtPassword, QStringLiteral("cOLLEZIONE"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QVERIFY(p.menu()->isVisible());
 }
 
@@ -456,7 +456,7 @@ void TestShell::change_failedWriteKeepsThePasswordFile()
         const test::FileSizeLimit noRoom(0);
         QTest::mouseClick(c->cmdOK, Qt::LeftButton);
     }
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QVERIFY(c->isVisible());
     QCOMPARE(c->txtPasswordNew->text(), QStringLiteral("nuova"));
     QCOMPARE(p.folder.read(QStringLiteral("unins000.dll")), before);
@@ -586,7 +586,7 @@ void TestShell::editor_printAndPreviewOpenTheirCatalogueWindows()
     QCOMPARE(opened, (QStringList{QStringLiteral("frmStampaCent_50| Stampa scheda"),
                                   QStringLiteral("frmAnteprimaCent_50| Anteprima di stampa")}));
     QVERIFY(editor->findChildren<QDialog *>().isEmpty());
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
 }
 
 void TestShell::menu_exitAndCloseTerminate()
@@ -624,7 +624,7 @@ void TestShell::menu_siteAndLinksOpenTheirAddresses()
     });
     p.menu()->picture("imgInfo")->clicked();
 
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     const auto &calls = p.dialogs.calls();
     QCOMPARE(calls.at(0).text, web);
     QCOMPARE(calls.at(1).text, web);
@@ -654,7 +654,7 @@ void TestShell::help_linkOpensTheQuotedManualAndChangesColour()
     MostraGuida(&owner, QStringLiteral("Titolo"), QStringLiteral("Testo"));
     QCOMPARE(pressed, QColor(0xFF, 0xA5, 0x00));
     QCOMPARE(released, QColor(0x00, 0x00, 0x8B));
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QCOMPARE(QUrl(dialogs.calls().first().text).toLocalFile(), spaced.file(QStringLiteral("Guida.pdf")));
 }
 

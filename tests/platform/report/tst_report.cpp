@@ -231,7 +231,7 @@ void TestReport::printThroughTheDialog()
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(accepted ? pdf : QString());
     QCOMPARE(report.print(nullptr), accepted);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QCOMPARE(QFile::exists(pdf), accepted);
     if (accepted)
         QCOMPARE(pdfPageCount(pdf), 1);
@@ -291,7 +291,7 @@ void TestReport::guardPrinting()
             throw ReportError("no printer");
     });
     QCOMPARE(finished, !fails);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     if (fails) {
         QCOMPARE(dialogs.calls().first().type, MsgDlgType::Error);
         QCOMPARE(dialogs.calls().first().buttons, MsgDlgButtons::OkCancel);
@@ -336,7 +336,7 @@ void TestReport::previewPrintsThroughTheDialog()
     QCOMPARE(pdfPageCount(folder.file(QStringLiteral("out.pdf"))), 1);
     // A failed print is told and leaves the preview open.
     print->trigger();
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QVERIFY(window.isVisible());
 }
 
