@@ -5,6 +5,7 @@
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
 #include "platform/report/previewwindow.h"
+#include "testsupport/cards.h"
 #include "testsupport/modal.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/scripteddialogs.h"
@@ -30,19 +31,13 @@ namespace {
 const QString kPrintFailed = QStringLiteral("Attenzione: si è verificato un errore durante la stampa.");
 
 using test::pdfText;
+using test::solidImage;
 
 // The page's text without the footer, whose time moves on.
 QString withoutFooter(QString text)
 {
     static const QRegularExpression footer(QStringLiteral("Stampa eseguita in data [^\\n]*"));
     return text.remove(footer);
-}
-
-QImage solid(QColor colour)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
 }
 
 // A card editor of one catalogue over its own program folder, with a card
@@ -59,7 +54,7 @@ struct Editor {
         for (int i = 0; i < TfrmArchivio::FieldCount; ++i)
             window.setFieldText(i, QStringLiteral("  Valore %1 \t").arg(i + 1, 2, 10, QLatin1Char('0')));
         window.setFieldText(0, QStringLiteral("  Città del Vaticano [2005]  "));
-        window.setPhoto(solid(Qt::red));
+        window.setPhoto(solidImage(Qt::red));
     }
 
     QStringList fields() const
@@ -151,10 +146,10 @@ void TestCardWindows::showCopiesTheCardPhoto()
     TfrmStampa dialog(&editor.window, editor.window);
     QVERIFY(dialog.imgLogo->image() != editor.window.photo());
     dialog.show();
-    QCOMPARE(dialog.imgLogo->image(), solid(Qt::red));
+    QCOMPARE(dialog.imgLogo->image(), solidImage(Qt::red));
     // A copy: a later picture in the editor does not reach the dialog.
-    editor.window.setPhoto(solid(Qt::blue));
-    QCOMPARE(dialog.imgLogo->image(), solid(Qt::red));
+    editor.window.setPhoto(solidImage(Qt::blue));
+    QCOMPARE(dialog.imgLogo->image(), solidImage(Qt::red));
 }
 
 void TestCardWindows::printsTheCardOnScreen()
@@ -174,7 +169,7 @@ void TestCardWindows::printsTheCardOnScreen()
     QCOMPARE(dialog.repDocumento.memo(u"txtDescrizione").text(), QStringLiteral("Città del Vaticano [2005]"));
     QCOMPARE(dialog.repDocumento.memo(u"txtNote").text(), QStringLiteral("Valore 25"));
     QCOMPARE(dialog.repDocumento.memo(u"txtCodice").text(), QStringLiteral("Valore 02"));
-    QCOMPARE(dialog.repDocumento.picture(u"imgLogo").picture, solid(Qt::red));
+    QCOMPARE(dialog.repDocumento.picture(u"imgLogo").picture, solidImage(Qt::red));
     QVERIFY(dialog.repDocumento.memo(u"txtCalce").text().startsWith(QStringLiteral("Stampa eseguita in data ")));
 
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
