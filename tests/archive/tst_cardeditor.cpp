@@ -36,6 +36,7 @@ using test::cardRecords;
 using test::cardWith;
 using test::fieldBytes;
 using test::kRecordSize;
+using test::noisyImage;
 using test::solidImage;
 
 using test::typeText;
@@ -416,10 +417,7 @@ void TestCardEditor::save_failedPhotoWriteKeepsThePreviousPhoto()
     QVERIFY(!before.isEmpty());
 
     // Room for the record, not for a new photo.
-    QImage noisy(600, 600, QImage::Format_RGB32);
-    for (int y = 0; y < noisy.height(); ++y)
-        for (int x = 0; x < noisy.width(); ++x)
-            noisy.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
+    const QImage noisy = noisyImage(QSize(600, 600));
     e.window.setPhoto(noisy);
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.dialogs.expectMessageDlg(ModalResult::Ok);
@@ -696,11 +694,7 @@ void TestCardEditor::photo_loadOfABrokenFileChangesNothing_data()
     {
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
-        QImage noisy(300, 300, QImage::Format_RGB32);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 300; ++x)
-                noisy.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y % 256));
-        noisy.save(&buffer, "JPG");
+        noisyImage(QSize(300, 300)).save(&buffer, "JPG");
     }
     QTest::newRow("truncated JPEG") << jpeg.left(jpeg.size() / 2);
     QTest::newRow("text file") << QByteArray("this is not a picture");

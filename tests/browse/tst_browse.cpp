@@ -7,7 +7,6 @@
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <QtTest>
 
@@ -172,8 +171,7 @@ void TestBrowse::pagesHoldEveryLineOnce()
 
 void TestBrowse::printedPdfHoldsTheList()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     test::TestFolder folder;
     const QString pdf = folder.file(QStringLiteral("lista.pdf"));
     test::ScriptedDialogs dialogs;

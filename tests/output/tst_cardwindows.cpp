@@ -18,7 +18,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <QtTest>
 
@@ -172,8 +171,7 @@ void TestCardWindows::printsTheCardOnScreen()
     QCOMPARE(dialog.repDocumento.picture(u"imgLogo").picture, solidImage(Qt::red));
     QVERIFY(dialog.repDocumento.memo(u"txtCalce").text().startsWith(QStringLiteral("Stampa eseguita in data ")));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     const QString text = pdfText(editor.folder.file(QStringLiteral("scheda.pdf")));
     QCOMPARE(text.count(u'\f'), 1);
     QVERIFY(text.contains(QStringLiteral("Città del Vaticano [2005]")));
@@ -228,8 +226,7 @@ void TestCardWindows::printFailureKeepsTheWindowOpen()
 
 void TestCardWindows::previewPrintsTheSamePage()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     Editor editor;
     const QString printed = editor.folder.file(QStringLiteral("stampa.pdf"));
     const QString previewed = editor.folder.file(QStringLiteral("anteprima.pdf"));

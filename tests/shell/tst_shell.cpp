@@ -73,6 +73,14 @@ void openChange(Program &p)
     QVERIFY(QTest::qWaitForWindowActive(p.change()));
 }
 
+// Types the old password, the new one and its confirmation into the change window.
+void typeChange(TfrmCambiaPassword *c, const QString &old, const QString &fresh, const QString &confirmation)
+{
+    typeText(c->txtPasswordOld, old);
+    typeText(c->txtPasswordNew, fresh);
+    typeText(c->txtConferma, confirmation);
+}
+
 }
 
 class TestShell : public QObject {
@@ -267,9 +275,7 @@ void TestShell::change_wrongOldPassword()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    typeText(c->txtPasswordOld, QStringLiteral("sbagliata"));
-    typeText(c->txtPasswordNew, QStringLiteral("nuova"));
-    typeText(c->txtConferma, QStringLiteral("nuova"));
+    typeChange(c, QStringLiteral("sbagliata"), QStringLiteral("nuova"), QStringLiteral("nuova"));
     p.dialogs.expectMessage(kOldWrong);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
     VERIFY_DIALOGS_DONE(p.dialogs);
@@ -288,9 +294,7 @@ void TestShell::change_mismatchedConfirmation()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
-    typeText(c->txtPasswordNew, QStringLiteral("Nuova"));
-    typeText(c->txtConferma, QStringLiteral("nuova"));
+    typeChange(c, QStringLiteral("monete2002"), QStringLiteral("Nuova"), QStringLiteral("nuova"));
     p.dialogs.expectMessage(kMismatch);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
     VERIFY_DIALOGS_DONE(p.dialogs);
@@ -310,9 +314,7 @@ void TestShell::change_success()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
-    typeText(c->txtPasswordNew, QStringLiteral(" Collezione "));
-    typeText(c->txtConferma, QStringLiteral("Collezione"));
+    typeChange(c, QStringLiteral("monete2002"), QStringLiteral(" Collezione "), QStringLiteral("Collezione"));
     p.dialogs.expectMessage(kChanged);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
     VERIFY_DIALOGS_DONE(p.dialogs);
@@ -341,9 +343,7 @@ void TestShell::change_failedWriteKeepsThePasswordFile()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
-    typeText(c->txtPasswordNew, QStringLiteral("nuova"));
-    typeText(c->txtConferma, QStringLiteral("nuova"));
+    typeChange(c, QStringLiteral("monete2002"), QStringLiteral("nuova"), QStringLiteral("nuova"));
     p.dialogs.expectMessage(kChangeError);
     {
         const test::FileSizeLimit noRoom(0);

@@ -28,4 +28,13 @@ QImage solidImage(QColor colour, QSize size)
     return image;
 }
 
+QImage noisyImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
+    return image;
+}
+
 }

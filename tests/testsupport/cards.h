@@ -18,4 +18,7 @@ QByteArray cardRecords(int count);
 // A picture of one colour, to tell photos apart by their colour and size.
 QImage solidImage(QColor colour, QSize size = QSize(40, 30));
 
+// A picture that JPEG cannot compress much, for photo files of some size.
+QImage noisyImage(QSize size);
+
 }

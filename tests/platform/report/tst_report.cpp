@@ -18,6 +18,8 @@ using namespace calvetra::report;
 
 namespace {
 
+const QString kPrintFailed = QStringLiteral("Attenzione: si è verificato un errore durante la stampa.");
+
 // A one-page A4 portrait design (printable area 190 x 277 mm, 1046.93 units
 // high) with the given page content.
 QByteArray design(const QString &content)
@@ -285,7 +287,7 @@ void TestReport::guardPrinting()
     QFETCH(bool, fails);
     test::ScriptedDialogs dialogs;
     if (fails)
-        dialogs.expectMessageDlg(ModalResult::Ok, QStringLiteral("Attenzione: si è verificato un errore durante la stampa."));
+        dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
     const bool finished = report::guardPrinting(nullptr, [&] {
         if (fails)
             throw ReportError("no printer");
@@ -328,7 +330,7 @@ void TestReport::previewPrintsThroughTheDialog()
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(folder.file(QStringLiteral("out.pdf")));
     dialogs.expectPrintDialog(folder.file(QStringLiteral("plain.txt/out.pdf")));
-    dialogs.expectMessageDlg(ModalResult::Ok, QStringLiteral("Attenzione: si è verificato un errore durante la stampa."));
+    dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
     folder.write(QStringLiteral("plain.txt"), "text");
 
     QAction *print = window.findChild<QAction *>(QStringLiteral("pbPrint"));
