@@ -6,6 +6,7 @@
 #include "platform/forms/picture.h"
 #include "help/frmguida.h"
 #include "help/helptexts.h"
+#include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/records.h"
 #include "testsupport/scripteddialogs.h"
@@ -31,33 +32,12 @@ const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corr
 const QString kEmpty = QStringLiteral("L'archivio non contiene nessuna scheda.");
 const QString kCardFile = QStringLiteral("Archivio_Monete_Cent_01.pro");
 
+using test::cardRecords;
+using test::cardWith;
 using test::fieldBytes;
-
-TSchedaMoneta card(const QString &descrizione, const QString &mancolista = wantListNo())
-{
-    TSchedaMoneta s;
-    s.Descrizione = descrizione;
-    s.Codice = QStringLiteral("C-") + descrizione;
-    s.Nazione = QStringLiteral("Italia");
-    s.Anno = QStringLiteral("2002");
-    s.Mancolista = mancolista;
-    return s;
-}
-
-QByteArray cards(int count)
-{
-    QByteArray bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += card(QStringLiteral("Moneta %1").arg(i)).encode();
-    return bytes;
-}
-
-QImage solid(QColor color, QSize size = QSize(40, 30))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(color);
-    return image;
-}
+using test::kRecordSize;
+using test::noisyImage;
+using test::solidImage;
 
 using test::typeText;
 
@@ -92,7 +72,6 @@ struct Editor {
     QByteArray cardFile() const { return folder.read(kCardFile); }
     QString photoPath(int n) const { return folder.file(QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(n)); }
     bool showsPlaceholder() const { return window.photo() == window.imgBianco->image(); }
-    QString report() const { return dialogs.report(); }
 };
 
 }
@@ -181,9 +160,9 @@ void TestCardEditor::window_captionFieldsAndLimits()
 void TestCardEditor::window_showingEmptiesTheCard()
 {
     Editor e;
-    e.window.MostraScheda(card(QStringLiteral("Vecchia"), wantListYes()), 7);
+    e.window.MostraScheda(cardWith(QStringLiteral("Vecchia"), wantListYes()), 7);
     e.window.lblFile01->setText(QStringLiteral("allegato.pdf"));
-    e.window.setPhoto(solid(Qt::red));
+    e.window.setPhoto(solidImage(Qt::red));
     e.window.hide();
     e.window.show();
     for (int i = 0; i < TfrmArchivio::FieldCount; ++i)
@@ -206,7 +185,7 @@ void TestCardEditor::window_closingTellsTheMenuAndHides()
     e.window.show();
     e.window.close(); // the window's own close box does the same
     QCOMPARE(closed.count(), 2);
-    QVERIFY(e.dialogs.done());
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::window_hintsInTheStatusLine()
@@ -304,7 +283,7 @@ void TestCardEditor::save_requiredFieldsInOrder()
         e.window.setFieldText(i, QString());
     e.dialogs.expectMessageDlg(ModalResult::Ok, warning);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Warning);
     QCOMPARE(e.window.focusWidget(), e.window.field(empty));
     QVERIFY(!QFileInfo::exists(e.folder.file(kCardFile)));
@@ -319,15 +298,15 @@ void TestCardEditor::save_appendsThenOverwrites()
     e.window.txtRarita->setEditText(QStringLiteral("Moneta rara (R)"));
     e.window.chkMancolista->setChecked(true);
     e.window.lblDesc03->setText(QString(300, u'd'));
-    e.window.setPhoto(solid(Qt::blue, QSize(64, 48)));
+    e.window.setPhoto(solidImage(Qt::blue, QSize(64, 48)));
 
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Information);
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("1"));
     QByteArray bytes = e.cardFile();
-    QCOMPARE(bytes.size(), 3224);
+    QCOMPARE(bytes.size(), kRecordSize);
     QCOMPARE(fieldBytes(bytes, "Descrizione"), QByteArray("Moneta \xE0\x80"));
     QCOMPARE(fieldBytes(bytes, "Note"), QByteArray("graffio sul dritto"));
     QCOMPARE(fieldBytes(bytes, "Rarita"), QByteArray("Moneta rara (R)"));
@@ -343,9 +322,9 @@ void TestCardEditor::save_appendsThenOverwrites()
     e.window.chkMancolista->setChecked(false);
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     bytes = e.cardFile();
-    QCOMPARE(bytes.size(), 3224);
+    QCOMPARE(bytes.size(), kRecordSize);
     QCOMPARE(fieldBytes(bytes, "Nazione"), QByteArray("San Marino"));
     QCOMPARE(fieldBytes(bytes, "Mancolista"), QByteArray("No"));
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("1"));
@@ -356,24 +335,24 @@ void TestCardEditor::save_appendsThenOverwrites()
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
-    QCOMPARE(e.cardFile().size(), 2 * 3224);
+    QCOMPARE(e.cardFile().size(), 2 * kRecordSize);
     QCOMPARE(readPicture(e.photoPath(2)).size(), QSize(308, 308));
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::save_overwriteTouchesOnlyItsRecord()
 {
     Editor e;
-    e.folder.write(kCardFile, cards(3));
-    e.window.MostraScheda(card(QStringLiteral("Moneta 2")), 2);
+    e.folder.write(kCardFile, cardRecords(3));
+    e.window.MostraScheda(cardWith(QStringLiteral("Moneta 2")), 2);
     e.window.txtZecca->setText(QStringLiteral("Roma"));
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     const QByteArray after = e.cardFile();
-    QCOMPARE(after.left(3224), cards(3).left(3224));
-    QCOMPARE(after.mid(6448), cards(3).mid(6448));
-    QCOMPARE(fieldBytes(after.mid(3224, 3224), "Zecca"), QByteArray("Roma"));
+    QCOMPARE(after.left(kRecordSize), cardRecords(3).left(kRecordSize));
+    QCOMPARE(after.mid(2 * kRecordSize), cardRecords(3).mid(2 * kRecordSize));
+    QCOMPARE(fieldBytes(after.mid(kRecordSize, kRecordSize), "Zecca"), QByteArray("Roma"));
 }
 
 void TestCardEditor::save_cardFileThatCannotBeOpened()
@@ -383,7 +362,7 @@ void TestCardEditor::save_cardFileThatCannotBeOpened()
     e.fillRequired();
     e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
     QCOMPARE(e.window.lblPosizione->text(), QString());
     QVERIFY(QFileInfo(e.folder.file(kCardFile)).isDir());
@@ -395,16 +374,16 @@ void TestCardEditor::save_cardFileThatCannotBeOpened()
 void TestCardEditor::save_labelPastTheEndGrowsTheFile()
 {
     Editor e;
-    e.folder.write(kCardFile, cards(1));
+    e.folder.write(kCardFile, cardRecords(1));
     e.fillRequired(QStringLiteral("Quarta"));
     e.window.lblPosizione->setText(QStringLiteral("4"));
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     const QByteArray bytes = e.cardFile();
-    QCOMPARE(bytes.size(), 4 * 3224);
-    QCOMPARE(bytes.mid(3224, 2 * 3224), QByteArray(2 * 3224, '\0'));
-    QCOMPARE(fieldBytes(bytes.mid(3 * 3224), "Descrizione"), QByteArray("Quarta"));
+    QCOMPARE(bytes.size(), 4 * kRecordSize);
+    QCOMPARE(bytes.mid(kRecordSize, 2 * kRecordSize), QByteArray(2 * kRecordSize, '\0'));
+    QCOMPARE(fieldBytes(bytes.mid(3 * kRecordSize), "Descrizione"), QByteArray("Quarta"));
 }
 
 void TestCardEditor::save_photoThatCannotBeStoredStaysOnScreen()
@@ -413,16 +392,16 @@ void TestCardEditor::save_photoThatCannotBeStoredStaysOnScreen()
     // A file where the photo folder should be.
     e.folder.write(QStringLiteral("Foto_Monete"), "not a folder");
     e.fillRequired();
-    e.window.setPhoto(solid(Qt::green));
+    e.window.setPhoto(solidImage(Qt::green));
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.dialogs.expectMessageDlg(ModalResult::Ok);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     const test::DialogCall warning = e.dialogs.calls().at(1);
     QCOMPARE(warning.type, MsgDlgType::Warning);
     QVERIFY(warning.text.startsWith(QStringLiteral("Attenzione:")));
     QVERIFY(warning.text.contains(QStringLiteral("foto")));
-    QCOMPARE(e.cardFile().size(), 3224);
+    QCOMPARE(e.cardFile().size(), kRecordSize);
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("1"));
     QVERIFY(sameColour(e.window.photo(), Qt::green));
 }
@@ -431,25 +410,22 @@ void TestCardEditor::save_failedPhotoWriteKeepsThePreviousPhoto()
 {
     Editor e;
     e.fillRequired();
-    e.window.setPhoto(solid(Qt::yellow, QSize(200, 200)));
+    e.window.setPhoto(solidImage(Qt::yellow, QSize(200, 200)));
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
     const QByteArray before = e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg"));
     QVERIFY(!before.isEmpty());
 
     // Room for the record, not for a new photo.
-    QImage noisy(600, 600, QImage::Format_RGB32);
-    for (int y = 0; y < noisy.height(); ++y)
-        for (int x = 0; x < noisy.width(); ++x)
-            noisy.setPixel(x, y, qRgb((x * 7) % 256, (y * 13) % 256, (x * y) % 256));
+    const QImage noisy = noisyImage(QSize(600, 600));
     e.window.setPhoto(noisy);
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.dialogs.expectMessageDlg(ModalResult::Ok);
     {
-        const test::FileSizeLimit limit(3224 + before.size() + 1000);
+        const test::FileSizeLimit limit(kRecordSize + before.size() + 1000);
         e.click("cmdSalva");
     }
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), before);
     QCOMPARE(QDir(e.folder.file(QStringLiteral("Foto_Monete"))).entryList(QDir::Files).size(), 1);
     QCOMPARE(e.window.photo(), noisy);
@@ -469,7 +445,7 @@ void TestCardEditor::save_thenEnterEmptiesOnlyTheScreen()
     QCOMPARE(fieldBytes(e.cardFile(), "Descrizione"), QByteArray("Da tenere"));
     // Tab from there goes on into the card, never back to the hidden button.
     QCOMPARE(e.window.btnFocus->focusPolicy(), Qt::NoFocus);
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::duplicate_onANewCardOnlyWarns()
@@ -481,24 +457,24 @@ void TestCardEditor::duplicate_onANewCardOnlyWarns()
         QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata "
                        "inserita in archivio."));
     e.click("cmdDuplica");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta"));
 }
 
 void TestCardEditor::duplicate_makesANewCardWithTheSameData()
 {
     Editor e;
-    e.folder.write(kCardFile, cards(5));
-    TSchedaMoneta five = card(QStringLiteral("Moneta 5"), wantListYes());
+    e.folder.write(kCardFile, cardRecords(5));
+    TSchedaMoneta five = cardWith(QStringLiteral("Moneta 5"), wantListYes());
     five.File01 = QStringLiteral("bordo.jpg");
     five.Desc01 = QStringLiteral("Il bordo");
     e.window.MostraScheda(five, 5);
-    e.window.setPhoto(solid(Qt::red));
+    e.window.setPhoto(solidImage(Qt::red));
     e.dialogs.expectMessageDlg(ModalResult::Ok,
                                QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                                               "Al termine premere Salva per inserire la scheda in archivio."));
     e.click("cmdDuplica");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta 5"));
     QVERIFY(e.window.chkMancolista->isChecked());
     QCOMPARE(e.window.lblFile01->text(), QString());
@@ -511,18 +487,18 @@ void TestCardEditor::duplicate_makesANewCardWithTheSameData()
     e.click("cmdSalva");
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("6"));
     const QByteArray bytes = e.cardFile();
-    QCOMPARE(bytes.left(5 * 3224), cards(5));
-    QCOMPARE(fieldBytes(bytes.mid(5 * 3224), "File01"), QByteArray());
-    QCOMPARE(fieldBytes(bytes.mid(5 * 3224), "Mancolista"), QByteArray("\x53\xEC"));
+    QCOMPARE(bytes.left(5 * kRecordSize), cardRecords(5));
+    QCOMPARE(fieldBytes(bytes.mid(5 * kRecordSize), "File01"), QByteArray());
+    QCOMPARE(fieldBytes(bytes.mid(5 * kRecordSize), "Mancolista"), QByteArray("\x53\xEC"));
 }
 
 void TestCardEditor::new_emptiesWithoutAsking()
 {
     Editor e;
-    e.window.MostraScheda(card(QStringLiteral("Moneta 3")), 3);
+    e.window.MostraScheda(cardWith(QStringLiteral("Moneta 3")), 3);
     e.window.txtNote->setText(QStringLiteral("modifica non salvata"));
     e.click("cmdNuovo");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.window.txtNote->text(), QString());
     QCOMPARE(e.window.lblPosizione->text(), QString());
     QCOMPARE(e.window.focusWidget(), e.window.txtDescrizione);
@@ -561,13 +537,13 @@ void TestCardEditor::navigate_overThreeCards()
     QFETCH(QString, expected);
     QFETCH(bool, accessError);
     Editor e;
-    e.folder.write(kCardFile, cards(3));
+    e.folder.write(kCardFile, cardRecords(3));
     e.window.lblPosizione->setText(label);
     e.window.txtNote->setText(QStringLiteral("sullo schermo"));
     if (accessError)
         e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
     e.click(command.toLatin1().constData());
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.window.lblPosizione->text(), expected);
     if (expected != label) {
         QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta ") + expected);
@@ -575,7 +551,7 @@ void TestCardEditor::navigate_overThreeCards()
     } else {
         QCOMPARE(e.window.txtNote->text(), QStringLiteral("sullo schermo"));
     }
-    QCOMPARE(e.cardFile(), cards(3));
+    QCOMPARE(e.cardFile(), cardRecords(3));
 }
 
 void TestCardEditor::navigate_emptyOrMissingFile_data()
@@ -608,7 +584,7 @@ void TestCardEditor::navigate_emptyOrMissingFile()
     if (emptyMessage)
         e.dialogs.expectMessageDlg(ModalResult::Ok, kEmpty);
     e.click(command.toLatin1().constData());
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     if (emptyMessage)
         QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Information);
     QCOMPARE(e.window.lblPosizione->text(), expected);
@@ -618,24 +594,24 @@ void TestCardEditor::navigate_emptyOrMissingFile()
 void TestCardEditor::navigate_strayBytesAreNeverShown()
 {
     Editor e;
-    e.folder.write(kCardFile, cards(2) + QByteArray(100, '\x41'));
+    e.folder.write(kCardFile, cardRecords(2) + QByteArray(100, '\x41'));
     e.click("cmdUltimo");
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
     e.click("cmdAvanti");
     QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
     QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta 2"));
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::navigate_cardFileThatCannotBeOpened()
 {
     Editor e;
     QVERIFY(QDir().mkdir(e.folder.file(kCardFile)));
-    e.window.MostraScheda(card(QStringLiteral("A schermo")), 2);
+    e.window.MostraScheda(cardWith(QStringLiteral("A schermo")), 2);
     for (const char *command : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"}) {
         e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
         e.click(command);
-        QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+        VERIFY_DIALOGS_DONE(e.dialogs);
         QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
         QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("A schermo"));
     }
@@ -645,12 +621,12 @@ void TestCardEditor::navigate_cardFileThatCannotBeOpened()
 void TestCardEditor::navigate_copiesTheCardAndItsPhoto()
 {
     Editor e;
-    TSchedaMoneta first = card(QStringLiteral("  Prima  "), wantListYes());
+    TSchedaMoneta first = cardWith(QStringLiteral("  Prima  "), wantListYes());
     first.Contorno = QStringLiteral("Bordo fuori lista");
     first.File02 = QStringLiteral(" nota.pdf ");
-    e.folder.write(kCardFile, first.encode() + card(QStringLiteral("Seconda")).encode());
+    e.folder.write(kCardFile, first.encode() + cardWith(QStringLiteral("Seconda")).encode());
     QVERIFY(QDir().mkdir(e.folder.file(QStringLiteral("Foto_Monete"))));
-    QVERIFY(solid(Qt::magenta, QSize(90, 60)).save(e.photoPath(1)));
+    QVERIFY(solidImage(Qt::magenta, QSize(90, 60)).save(e.photoPath(1)));
 
     e.click("cmdPrimo");
     QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Prima"));
@@ -663,15 +639,15 @@ void TestCardEditor::navigate_copiesTheCardAndItsPhoto()
     e.click("cmdAvanti");
     QVERIFY(!e.window.chkMancolista->isChecked());
     QVERIFY(e.showsPlaceholder());
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 void TestCardEditor::navigate_unknownFlagKeepsTheCheckBox()
 {
     Editor e;
-    e.folder.write(kCardFile, card(QStringLiteral("Uno"), wantListYes()).encode()
-                                  + card(QStringLiteral("Due"), QString()).encode()
-                                  + card(QStringLiteral("Tre"), QStringLiteral("sì")).encode());
+    e.folder.write(kCardFile, cardWith(QStringLiteral("Uno"), wantListYes()).encode()
+                                  + cardWith(QStringLiteral("Due"), QString()).encode()
+                                  + cardWith(QStringLiteral("Tre"), QStringLiteral("sì")).encode());
     e.click("cmdPrimo");
     QVERIFY(e.window.chkMancolista->isChecked());
     e.click("cmdAvanti");
@@ -685,7 +661,7 @@ void TestCardEditor::photo_loadFromFile()
 {
     Editor e;
     const QString bmp = e.folder.file(QStringLiteral("moneta.bmp"));
-    QVERIFY(solid(Qt::cyan, QSize(120, 80)).save(bmp));
+    QVERIFY(solidImage(Qt::cyan, QSize(120, 80)).save(bmp));
 
     e.dialogs.expectOpenFile(QString()); // cancelled
     e.click("btnCaricaFoto");
@@ -706,7 +682,7 @@ void TestCardEditor::photo_loadFromFile()
     e.fillRequired();
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(QImageReader(e.photoPath(1)).format(), QByteArray("jpeg"));
     QCOMPARE(QImageReader(e.photoPath(1)).size(), QSize(120, 80));
 }
@@ -718,11 +694,7 @@ void TestCardEditor::photo_loadOfABrokenFileChangesNothing_data()
     {
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);
-        QImage noisy(300, 300, QImage::Format_RGB32);
-        for (int y = 0; y < 300; ++y)
-            for (int x = 0; x < 300; ++x)
-                noisy.setPixel(x, y, qRgb(x % 256, (x * y) % 256, y % 256));
-        noisy.save(&buffer, "JPG");
+        noisyImage(QSize(300, 300)).save(&buffer, "JPG");
     }
     QTest::newRow("truncated JPEG") << jpeg.left(jpeg.size() / 2);
     QTest::newRow("text file") << QByteArray("this is not a picture");
@@ -733,11 +705,11 @@ void TestCardEditor::photo_loadOfABrokenFileChangesNothing()
 {
     QFETCH(QByteArray, content);
     Editor e;
-    e.window.setPhoto(solid(Qt::red));
+    e.window.setPhoto(solidImage(Qt::red));
     e.folder.write(QStringLiteral("rotta.jpg"), content);
     e.dialogs.expectOpenFile(e.folder.file(QStringLiteral("rotta.jpg")));
     e.click("btnCaricaFoto");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QVERIFY(sameColour(e.window.photo(), Qt::red));
     QCOMPARE(e.window.photo().size(), QSize(40, 30));
 }
@@ -745,11 +717,11 @@ void TestCardEditor::photo_loadOfABrokenFileChangesNothing()
 void TestCardEditor::photo_saveToFile()
 {
     Editor e;
-    e.window.setPhoto(solid(Qt::darkGreen, QSize(50, 50)));
+    e.window.setPhoto(solidImage(Qt::darkGreen, QSize(50, 50)));
     const QString target = e.folder.file(QStringLiteral("esportata.jpg"));
     e.dialogs.expectSaveFile(target);
     e.click("btnSalvaFoto");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     const FileDialogRequest asked = e.dialogs.lastFileDialog();
     QCOMPARE(asked.title, QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg."));
     QCOMPARE(asked.filter, QStringLiteral("File Jpeg (*.jpg)|*.jpg"));
@@ -762,7 +734,7 @@ void TestCardEditor::photo_saveToFile()
 void TestCardEditor::photo_failedExportKeepsThePicture()
 {
     Editor e;
-    e.window.setPhoto(solid(Qt::darkBlue));
+    e.window.setPhoto(solidImage(Qt::darkBlue));
     e.folder.write(QStringLiteral("file"), "x");
     for (const QString &target : {e.folder.file(QStringLiteral("file/foto.jpg")),
                                   e.folder.file(QStringLiteral("foto.senzaformato"))}) {
@@ -770,7 +742,7 @@ void TestCardEditor::photo_failedExportKeepsThePicture()
         e.dialogs.expectMessageDlg(ModalResult::Ok,
                                    QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file indicato."));
         e.click("btnSalvaFoto");
-        QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+        VERIFY_DIALOGS_DONE(e.dialogs);
         QVERIFY(sameColour(e.window.photo(), Qt::darkBlue));
     }
 }
@@ -778,7 +750,7 @@ void TestCardEditor::photo_failedExportKeepsThePicture()
 void TestCardEditor::photo_clearAndZoom()
 {
     Editor e;
-    e.window.setPhoto(solid(Qt::red, QSize(80, 60)));
+    e.window.setPhoto(solidImage(Qt::red, QSize(80, 60)));
     QImage zoomed;
     bool closedByClick = false;
     QTimer::singleShot(0, [&] {
@@ -792,13 +764,13 @@ void TestCardEditor::photo_clearAndZoom()
             zoom->close();
     });
     e.click("btnZoomFoto");
-    QCOMPARE(zoomed, solid(Qt::red, QSize(80, 60)));
+    QCOMPARE(zoomed, solidImage(Qt::red, QSize(80, 60)));
     QVERIFY(closedByClick);
     QVERIFY(e.window.findChildren<TfrmZoom *>().isEmpty());
 
     e.click("btnCancFoto");
     QVERIFY(e.showsPlaceholder());
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
 }
 
 QTEST_MAIN(TestCardEditor)

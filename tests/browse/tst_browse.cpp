@@ -7,7 +7,6 @@
 
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <QtTest>
 
@@ -172,14 +171,13 @@ void TestBrowse::pagesHoldEveryLineOnce()
 
 void TestBrowse::printedPdfHoldsTheList()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     test::TestFolder folder;
     const QString pdf = folder.file(QStringLiteral("lista.pdf"));
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(pdf);
     printList(nullptr, kTitle, numberedLines(150));
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
 
     const QString text = pdfText(pdf);
     QCOMPARE(text.count(u'\f'), 3);
@@ -204,7 +202,7 @@ void TestBrowse::cancelledDialogPrintsNothing()
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(QString());
     printList(nullptr, kTitle, numberedLines(3));
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QVERIFY(dialogs.messages().isEmpty());
     QVERIFY(QDir(folder.path()).isEmpty());
 }
@@ -226,7 +224,7 @@ void TestBrowse::failureIsToldAndNothingPrinted()
     dialogs.expectPrintDialog(folder.file(target));
     dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
     printList(nullptr, kTitle, numberedLines(3));
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QCOMPARE(dialogs.calls().last().type, MsgDlgType::Error);
     QCOMPARE(dialogs.calls().last().buttons, MsgDlgButtons::OkCancel);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),

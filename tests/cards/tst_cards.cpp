@@ -3,6 +3,7 @@
 #include "cards/messaggi.h"
 #include "cards/schedamoneta.h"
 #include "platform/errors.h"
+#include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/records.h"
 #include "testsupport/testfolder.h"
@@ -14,23 +15,10 @@ using namespace calvetra;
 
 namespace {
 
+using test::cardRecords;
+using test::cardWith;
 using test::fieldBytes;
-
-TSchedaMoneta cardWith(const QString &descrizione)
-{
-    TSchedaMoneta s;
-    s.Descrizione = descrizione;
-    s.Mancolista = wantListNo();
-    return s;
-}
-
-QByteArray records(int count)
-{
-    QByteArray bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += cardWith(QStringLiteral("Moneta %1").arg(i)).encode();
-    return bytes;
-}
+using test::kRecordSize;
 
 }
 
@@ -142,6 +130,9 @@ void TestCards::record_fieldsPackInto3224Bytes()
     }
     QCOMPARE(offset, TSchedaMoneta::RecordSize);
     QCOMPARE(TSchedaMoneta().encode().size(), TSchedaMoneta::RecordSize);
+    // Card files already written hold records of this size: the other suites
+    // count in RecordSize, this one pins it.
+    QCOMPARE(TSchedaMoneta::RecordSize, 3224);
 }
 
 void TestCards::record_codesValuesAtTheirOffsets_data()
@@ -217,7 +208,7 @@ void TestCards::file_strayBytesAreNoCardAndAreOverwrittenByAppend()
 {
     test::TestFolder folder;
     const QString name = QStringLiteral("Archivio_Monete_Rare.pro");
-    folder.write(name, records(2) + QByteArray(100, '\x7F'));
+    folder.write(name, cardRecords(2) + QByteArray(100, '\x7F'));
     const TDescrittoreCategoria &d = descriptor(TCategoria::Monete_Rare);
     {
         auto archivio = ApriArchivio(d);
@@ -225,8 +216,8 @@ void TestCards::file_strayBytesAreNoCardAndAreOverwrittenByAppend()
         QCOMPARE(archivio->append(cardWith(QStringLiteral("terza"))), 3);
     }
     const QByteArray bytes = folder.read(name);
-    QCOMPARE(bytes.size(), 3 * 3224);
-    QCOMPARE(bytes.left(2 * 3224), records(2));
+    QCOMPARE(bytes.size(), 3 * kRecordSize);
+    QCOMPARE(bytes.left(2 * kRecordSize), cardRecords(2));
     QCOMPARE(ApriArchivio(d)->read(3).Descrizione, QStringLiteral("terza"));
 }
 
@@ -235,7 +226,7 @@ void TestCards::file_overwriteTouchesOnlyItsRecord()
     test::TestFolder folder;
     const QString name = QStringLiteral("Archivio_Monete_Euro_02.pro");
     // Bytes after each value carry no meaning; make them visible to catch stray writes.
-    QByteArray before = records(3);
+    QByteArray before = cardRecords(3);
     for (int i = 0; i < before.size(); ++i) {
         if (before[i] == '\0')
             before[i] = '\x55';
@@ -244,15 +235,15 @@ void TestCards::file_overwriteTouchesOnlyItsRecord()
     ApriArchivio(descriptor(TCategoria::Euro_02))->overwrite(2, cardWith(QStringLiteral("nuova")));
     const QByteArray after = folder.read(name);
     QCOMPARE(after.size(), before.size());
-    QCOMPARE(after.left(3224), before.left(3224));
-    QCOMPARE(after.mid(6448), before.mid(6448));
-    QCOMPARE(fieldBytes(after.mid(3224, 3224), "Descrizione"), QByteArray("nuova"));
+    QCOMPARE(after.left(kRecordSize), before.left(kRecordSize));
+    QCOMPARE(after.mid(2 * kRecordSize), before.mid(2 * kRecordSize));
+    QCOMPARE(fieldBytes(after.mid(kRecordSize, kRecordSize), "Descrizione"), QByteArray("nuova"));
 }
 
 void TestCards::file_readsOnlyTheRequestedRecord()
 {
     // The device allows exactly one record to be read: reading card 3 of 3 must not need more.
-    auto device = std::make_unique<test::FailingDevice>(records(3), 3224);
+    auto device = std::make_unique<test::FailingDevice>(cardRecords(3), kRecordSize);
     ArchivioCategoria archivio(std::move(device));
     QCOMPARE(archivio.read(3).Descrizione, QStringLiteral("Moneta 3"));
 }
@@ -272,7 +263,7 @@ void TestCards::file_existingPathThatCannotBeOpenedFailsUnchanged()
 
 void TestCards::file_shortReadFails()
 {
-    ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(records(2), 3224 + 1000));
+    ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(cardRecords(2), kRecordSize + 1000));
     QCOMPARE(archivio.read(1).Descrizione, QStringLiteral("Moneta 1"));
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.read(2));
 }
@@ -281,22 +272,22 @@ void TestCards::file_failedWriteIsReported()
 {
     test::TestFolder folder;
     const QString name = QStringLiteral("Archivio_Monete_Cent_10.pro");
-    folder.write(name, records(1));
+    folder.write(name, cardRecords(1));
     {
         auto archivio = ApriArchivio(descriptor(TCategoria::Cent_10));
-        const test::FileSizeLimit limit(3224);
+        const test::FileSizeLimit limit(kRecordSize);
         QVERIFY_THROWS_EXCEPTION(FileError, archivio->append(cardWith(QStringLiteral("seconda"))));
     }
-    QCOMPARE(folder.read(name).size(), records(1).size());
-    QCOMPARE(folder.read(name), records(1));
+    QCOMPARE(folder.read(name).size(), cardRecords(1).size());
+    QCOMPARE(folder.read(name), cardRecords(1));
 
-    ArchivioCategoria failing(std::make_unique<test::FailingDevice>(records(1), -1, 100));
+    ArchivioCategoria failing(std::make_unique<test::FailingDevice>(cardRecords(1), -1, 100));
     QVERIFY_THROWS_EXCEPTION(FileError, failing.overwrite(1, cardWith(QStringLiteral("x"))));
 }
 
 void TestCards::file_outOfRangeCardFails()
 {
-    ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(records(2)));
+    ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(cardRecords(2)));
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.read(0));
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.read(3));
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.overwrite(0, TSchedaMoneta()));
@@ -306,12 +297,12 @@ void TestCards::file_overwritePastTheEndGrowsTheFile()
 {
     test::TestFolder folder;
     const QString name = QStringLiteral("Archivio_Monete_Cent_20.pro");
-    folder.write(name, records(1));
+    folder.write(name, cardRecords(1));
     ApriArchivio(descriptor(TCategoria::Cent_20))->overwrite(4, cardWith(QStringLiteral("quarta")));
     const QByteArray bytes = folder.read(name);
-    QCOMPARE(bytes.size(), 4 * 3224);
-    QCOMPARE(bytes.mid(3224, 2 * 3224), QByteArray(2 * 3224, '\0'));
-    QCOMPARE(fieldBytes(bytes.mid(3 * 3224), "Descrizione"), QByteArray("quarta"));
+    QCOMPARE(bytes.size(), 4 * kRecordSize);
+    QCOMPARE(bytes.mid(kRecordSize, 2 * kRecordSize), QByteArray(2 * kRecordSize, '\0'));
+    QCOMPARE(fieldBytes(bytes.mid(3 * kRecordSize), "Descrizione"), QByteArray("quarta"));
 }
 
 void TestCards::accessErrorText()

@@ -5,6 +5,7 @@
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
 #include "platform/report/previewwindow.h"
+#include "testsupport/cards.h"
 #include "testsupport/modal.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/scripteddialogs.h"
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <QtTest>
 
@@ -30,19 +30,13 @@ namespace {
 const QString kPrintFailed = QStringLiteral("Attenzione: si è verificato un errore durante la stampa.");
 
 using test::pdfText;
+using test::solidImage;
 
 // The page's text without the footer, whose time moves on.
 QString withoutFooter(QString text)
 {
     static const QRegularExpression footer(QStringLiteral("Stampa eseguita in data [^\\n]*"));
     return text.remove(footer);
-}
-
-QImage solid(QColor colour)
-{
-    QImage image(40, 30, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
 }
 
 // A card editor of one catalogue over its own program folder, with a card
@@ -59,7 +53,7 @@ struct Editor {
         for (int i = 0; i < TfrmArchivio::FieldCount; ++i)
             window.setFieldText(i, QStringLiteral("  Valore %1 \t").arg(i + 1, 2, 10, QLatin1Char('0')));
         window.setFieldText(0, QStringLiteral("  Città del Vaticano [2005]  "));
-        window.setPhoto(solid(Qt::red));
+        window.setPhoto(solidImage(Qt::red));
     }
 
     QStringList fields() const
@@ -151,10 +145,10 @@ void TestCardWindows::showCopiesTheCardPhoto()
     TfrmStampa dialog(&editor.window, editor.window);
     QVERIFY(dialog.imgLogo->image() != editor.window.photo());
     dialog.show();
-    QCOMPARE(dialog.imgLogo->image(), solid(Qt::red));
+    QCOMPARE(dialog.imgLogo->image(), solidImage(Qt::red));
     // A copy: a later picture in the editor does not reach the dialog.
-    editor.window.setPhoto(solid(Qt::blue));
-    QCOMPARE(dialog.imgLogo->image(), solid(Qt::red));
+    editor.window.setPhoto(solidImage(Qt::blue));
+    QCOMPARE(dialog.imgLogo->image(), solidImage(Qt::red));
 }
 
 void TestCardWindows::printsTheCardOnScreen()
@@ -166,7 +160,7 @@ void TestCardWindows::printsTheCardOnScreen()
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(editor.folder.file(QStringLiteral("scheda.pdf")));
     QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(editor.fields(), before);
 
@@ -174,11 +168,10 @@ void TestCardWindows::printsTheCardOnScreen()
     QCOMPARE(dialog.repDocumento.memo(u"txtDescrizione").text(), QStringLiteral("Città del Vaticano [2005]"));
     QCOMPARE(dialog.repDocumento.memo(u"txtNote").text(), QStringLiteral("Valore 25"));
     QCOMPARE(dialog.repDocumento.memo(u"txtCodice").text(), QStringLiteral("Valore 02"));
-    QCOMPARE(dialog.repDocumento.picture(u"imgLogo").picture, solid(Qt::red));
+    QCOMPARE(dialog.repDocumento.picture(u"imgLogo").picture, solidImage(Qt::red));
     QVERIFY(dialog.repDocumento.memo(u"txtCalce").text().startsWith(QStringLiteral("Stampa eseguita in data ")));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     const QString text = pdfText(editor.folder.file(QStringLiteral("scheda.pdf")));
     QCOMPARE(text.count(u'\f'), 1);
     QVERIFY(text.contains(QStringLiteral("Città del Vaticano [2005]")));
@@ -204,7 +197,7 @@ void TestCardWindows::nothingPrinted()
     if (!cancelButton)
         dialogs.expectPrintDialog(QString());
     QTest::mouseClick(cancelButton ? dialog.btnAnnulla : dialog.btnStampa, Qt::LeftButton);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QVERIFY(!dialog.isVisible());
     QCOMPARE(editor.fields(), before);
     QCOMPARE(QDir(editor.folder.path()).entryList(QStringList{QStringLiteral("*.pdf")}), QStringList());
@@ -220,7 +213,7 @@ void TestCardWindows::printFailureKeepsTheWindowOpen()
     dialogs.expectPrintDialog(editor.folder.file(QStringLiteral("plain.txt/scheda.pdf")));
     dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
     QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QCOMPARE(dialogs.calls().last().type, MsgDlgType::Error);
     QCOMPARE(dialogs.calls().last().buttons, MsgDlgButtons::OkCancel);
     QVERIFY(dialog.isVisible());
@@ -233,8 +226,7 @@ void TestCardWindows::printFailureKeepsTheWindowOpen()
 
 void TestCardWindows::previewPrintsTheSamePage()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-        QSKIP("pdftotext is not installed");
+    SKIP_WITHOUT_PDFTOTEXT();
     Editor editor;
     const QString printed = editor.folder.file(QStringLiteral("stampa.pdf"));
     const QString previewed = editor.folder.file(QStringLiteral("anteprima.pdf"));
@@ -261,7 +253,7 @@ void TestCardWindows::previewPrintsTheSamePage()
     });
     QTest::mouseClick(dialog.btnStampa, Qt::LeftButton);
     QVERIFY(seen);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QVERIFY(!dialog.isVisible());
     const QString text = pdfText(previewed);
     QVERIFY(text.contains(QStringLiteral("Città del Vaticano [2005]")));

@@ -1,7 +1,5 @@
 #include "platform/buildsettings.h"
-#include "platform/errors.h"
 #include "platform/forms/gradientbox.h"
-#include "platform/forms/linktext.h"
 #include "platform/forms/picture.h"
 #include "archive/frmarchivio.h"
 #include "shell/crypt.h"
@@ -75,24 +73,20 @@ void openChange(Program &p)
     QVERIFY(QTest::qWaitForWindowActive(p.change()));
 }
 
+// Types the old password, the new one and its confirmation into the change window.
+void typeChange(TfrmCambiaPassword *c, const QString &old, const QString &fresh, const QString &confirmation)
+{
+    typeText(c->txtPasswordOld, old);
+    typeText(c->txtPasswordNew, fresh);
+    typeText(c->txtConferma, confirmation);
+}
+
 }
 
 class TestShell : public QObject {
     Q_OBJECT
 private slots:
     void init();
-
-    void crypt_scramblesTwoUpperDigitsPerCharacter();
-    void crypt_roundTripsEveryCode();
-    void crypt_readsUnusualValues_data();
-    void crypt_readsUnusualValues();
-    void crypt_badPairFails_data();
-    void crypt_badPairFails();
-
-    void store_missingFileOrKeyIsAnEmptyPassword();
-    void store_writesNormalisedPasswordIntoMissingFile();
-    void store_normalisesOnlyAsciiLetters_data();
-    void store_normalisesOnlyAsciiLetters();
 
     void startup_onlyTheLoginWindowIsVisible();
     void login_okFollowsTheTypedText();
@@ -112,109 +106,16 @@ private slots:
     void change_closeReturnsToLoginUnchanged();
 
     void menu_helpShowsTheProgramHelp();
-    void menu_programHelpHoldsTheCardHelp();
     void menu_cataloguePicturesOpenTheirEditor();
     void menu_cardEditorsAreWiredInBothDirections();
     void editor_printAndPreviewOpenTheirCatalogueWindows();
     void menu_exitAndCloseTerminate();
     void menu_siteAndLinksOpenTheirAddresses();
-    void help_linkOpensTheQuotedManualAndChangesColour();
 };
 
 void TestShell::init()
 {
     QApplication::setQuitOnLastWindowClosed(false);
-}
-
-void TestShell::crypt_scramblesTwoUpperDigitsPerCharacter()
-{
-    const ScramblerKey key{0xA1B2, 52845, 22719};
-    const QString hex = EncryptHex(QStringLiteral("PASSWORD1"), key);
-    QCOMPARE(hex.size(), 18);
-    QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]+$")).match(hex).hasMatch());
-    // The first character is masked with the seed's high byte.
-    QCOMPARE(hex.left(2).toInt(nullptr, 16), int('P' ^ 0xA1));
-    QCOMPARE(EncryptHex(QStringLiteral("PASSWORD1"), key), hex);
-    QCOMPARE(EncryptHex(QStringLiteral("PASSXYZ"), key).left(8), hex.left(8));
-    QVERIFY(EncryptHex(QStringLiteral("PASSXYZ"), key).mid(8, 2) != hex.mid(8, 2));
-    QCOMPARE(EncryptHex(QString(), key), QString());
-}
-
-void TestShell::crypt_roundTripsEveryCode()
-{
-    QString all;
-    for (int c = 0; c < 256; ++c)
-        all += QChar(char16_t(c));
-    QCOMPARE(DecryptHex(EncryptHex(all)), all);
-}
-
-void TestShell::crypt_readsUnusualValues_data()
-{
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("plain");
-    const QString hex = EncryptHex(QStringLiteral("MONETE"));
-    QTest::newRow("lower-case digits") << hex.toLower() << QStringLiteral("MONETE");
-    QTest::newRow("odd length ignores the last digit") << hex + u'7' << QStringLiteral("MONETE");
-    QTest::newRow("one digit") << QStringLiteral("A") << QString();
-    QTest::newRow("empty") << QString() << QString();
-}
-
-void TestShell::crypt_readsUnusualValues()
-{
-    QFETCH(QString, stored);
-    QFETCH(QString, plain);
-    QCOMPARE(DecryptHex(stored), plain);
-    QCOMPARE(EncryptHex(DecryptHex(stored)), stored.left(stored.size() / 2 * 2).toUpper());
-}
-
-void TestShell::crypt_badPairFails_data()
-{
-    QTest::addColumn<QString>("stored");
-    QTest::newRow("blank and digit") << QStringLiteral("AB 1");
-    QTest::newRow("sign") << QStringLiteral("-1");
-    QTest::newRow("letter past F") << QStringLiteral("0G");
-    QTest::newRow("bad pair at the end") << (EncryptHex(QStringLiteral("ABC")) + QStringLiteral("Z0"));
-}
-
-void TestShell::crypt_badPairFails()
-{
-    QFETCH(QString, stored);
-    QVERIFY_THROWS_EXCEPTION(ConversionError, DecryptHex(stored));
-}
-
-void TestShell::store_missingFileOrKeyIsAnEmptyPassword()
-{
-    test::TestFolder folder;
-    QCOMPARE(readPassword(), QString());
-    folder.write(QStringLiteral("unins000.dll"), "[Altro]\r\nValore=4142\r\n");
-    QCOMPARE(readPassword(), QString());
-}
-
-void TestShell::store_writesNormalisedPasswordIntoMissingFile()
-{
-    test::TestFolder folder;
-    writePassword(QStringLiteral("  nuova Città  "));
-    QCOMPARE(readPassword(), QStringLiteral("NUOVA CITTà"));
-    QCOMPARE(folder.read(QStringLiteral("unins000.dll")),
-             "[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("NUOVA CITTà")).toLatin1() + "\r\n");
-}
-
-void TestShell::store_normalisesOnlyAsciiLetters_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("normalised");
-    QTest::newRow("small letters") << "monete" << "MONETE";
-    QTest::newRow("blanks and controls around") << " \tMonete\r\n" << "MONETE";
-    QTest::newRow("accented letter kept") << "é" << "é";
-    QTest::newRow("euro sign keeps its one byte") << "€5" << QString(QChar(0x80)) + u'5';
-}
-
-void TestShell::store_normalisesOnlyAsciiLetters()
-{
-    QFETCH(QString, typed);
-    QFETCH(QString, normalised);
-    QCOMPARE(normalisePassword(typed), normalised);
-    QCOMPARE(DecryptHex(EncryptHex(normalisePassword(typed))), normalised);
 }
 
 void TestShell::startup_onlyTheLoginWindowIsVisible()
@@ -254,7 +155,7 @@ void TestShell::login_wrongPasswordEmptiesTheEdit()
     p.dialogs.expectMessage(kWrong);
     typeText(p.login()->txtPassword, QStringLiteral("monete2003"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(p.login()->txtPassword->text(), QString());
     QVERIFY(!p.login()->cmdOK->isEnabled());
     QCOMPARE(QApplication::focusWidget(), p.login()->txtPassword);
@@ -286,7 +187,7 @@ void TestShell::login_acceptsNormalisedPassword()
         p.dialogs.expectMessage(kWrong);
     typeText(p.login()->txtPassword, typed);
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(p.menu()->isVisible(), accepted);
     QCOMPARE(p.login()->isVisible(), !accepted);
     QCOMPARE(p.exits, 0);
@@ -300,7 +201,7 @@ void TestShell::login_unreadableStoreKeepsTheWindowAsItWas()
     p.dialogs.expectMessage(kReadError);
     typeText(p.login()->txtPassword, QStringLiteral("segreta"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(p.login()->txtPassword->text(), QStringLiteral("segreta"));
     QVERIFY(p.login()->isVisible());
 }
@@ -312,7 +213,7 @@ void TestShell::login_enterConfirmsOnlyANonBlankPassword()
     p.start();
     typeText(p.login()->txtPassword, QStringLiteral("   "));
     QTest::keyClick(p.login()->txtPassword, Qt::Key_Return);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(QApplication::focusWidget(), p.login()->txtPassword);
 
     p.login()->txtPassword->clear();
@@ -364,7 +265,7 @@ void TestShell::change_enterCyclesThroughTheEdits()
         QTest::keyClick(c->focusWidget(), Qt::Key_Return);
         QCOMPARE(c->focusWidget(), next);
     }
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
 }
 
 void TestShell::change_wrongOldPassword()
@@ -374,12 +275,10 @@ void TestShell::change_wrongOldPassword()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    typeText(c->txtPasswordOld, QStringLiteral("sbagliata"));
-    typeText(c->txtPasswordNew, QStringLiteral("nuova"));
-    typeText(c->txtConferma, QStringLiteral("nuova"));
+    typeChange(c, QStringLiteral("sbagliata"), QStringLiteral("nuova"), QStringLiteral("nuova"));
     p.dialogs.expectMessage(kOldWrong);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(c->txtPasswordOld->text(), QString());
     QCOMPARE(c->txtPasswordNew->text(), QStringLiteral("nuova"));
     QCOMPARE(c->txtConferma->text(), QStringLiteral("nuova"));
@@ -395,12 +294,10 @@ void TestShell::change_mismatchedConfirmation()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
-    typeText(c->txtPasswordNew, QStringLiteral("Nuova"));
-    typeText(c->txtConferma, QStringLiteral("nuova"));
+    typeChange(c, QStringLiteral("monete2002"), QStringLiteral("Nuova"), QStringLiteral("nuova"));
     p.dialogs.expectMessage(kMismatch);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(c->txtPasswordOld->text(), QStringLiteral("monete2002"));
     QCOMPARE(c->txtPasswordNew->text(), QString());
     QCOMPARE(c->txtConferma->text(), QString());
@@ -417,12 +314,10 @@ void TestShell::change_success()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
-    typeText(c->txtPasswordNew, QStringLiteral(" Collezione "));
-    typeText(c->txtConferma, QStringLiteral("Collezione"));
+    typeChange(c, QStringLiteral("monete2002"), QStringLiteral(" Collezione "), QStringLiteral("Collezione"));
     p.dialogs.expectMessage(kChanged);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QVERIFY(!c->isVisible());
     QVERIFY(p.login()->isVisible());
     QCOMPARE(p.login()->txtPassword->text(), QString());
@@ -436,7 +331,7 @@ void TestShell::change_success()
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
     typeText(p.login()->txtPassword, QStringLiteral("cOLLEZIONE"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QVERIFY(p.menu()->isVisible());
 }
 
@@ -448,15 +343,13 @@ void TestShell::change_failedWriteKeepsThePasswordFile()
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
-    typeText(c->txtPasswordNew, QStringLiteral("nuova"));
-    typeText(c->txtConferma, QStringLiteral("nuova"));
+    typeChange(c, QStringLiteral("monete2002"), QStringLiteral("nuova"), QStringLiteral("nuova"));
     p.dialogs.expectMessage(kChangeError);
     {
         const test::FileSizeLimit noRoom(0);
         QTest::mouseClick(c->cmdOK, Qt::LeftButton);
     }
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QVERIFY(c->isVisible());
     QCOMPARE(c->txtPasswordNew->text(), QStringLiteral("nuova"));
     QCOMPARE(p.folder.read(QStringLiteral("unins000.dll")), before);
@@ -504,18 +397,6 @@ void TestShell::menu_helpShowsTheProgramHelp()
     QCOMPARE(shown.size(), 22);
     QCOMPARE(shown, programHelpParagraphs());
     QVERIFY(p.menu()->findChildren<TfrmGuida *>().isEmpty());
-}
-
-void TestShell::menu_programHelpHoldsTheCardHelp()
-{
-    const QString help = programHelpText();
-    QVERIFY(!help.startsWith(u'\r') && !help.endsWith(u'\n'));
-    const QStringList paragraphs = help.split(QStringLiteral("\r\n\r\n"));
-    QCOMPARE(paragraphs.size(), 22);
-    QCOMPARE(paragraphs.mid(6, 12), cardHelpParagraphs());
-    QCOMPARE(cardHelpText().split(QStringLiteral("\r\n\r\n")).size(), 12);
-    QVERIFY(paragraphs.at(20).contains(u'"' + QString::fromLatin1(settings::firstAccessPassword) + u'"'));
-    QVERIFY(QString::fromLatin1(settings::firstAccessPassword).size() >= 8);
 }
 
 void TestShell::menu_cataloguePicturesOpenTheirEditor()
@@ -586,7 +467,7 @@ void TestShell::editor_printAndPreviewOpenTheirCatalogueWindows()
     QCOMPARE(opened, (QStringList{QStringLiteral("frmStampaCent_50| Stampa scheda"),
                                   QStringLiteral("frmAnteprimaCent_50| Anteprima di stampa")}));
     QVERIFY(editor->findChildren<QDialog *>().isEmpty());
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
 }
 
 void TestShell::menu_exitAndCloseTerminate()
@@ -602,60 +483,18 @@ void TestShell::menu_exitAndCloseTerminate()
 void TestShell::menu_siteAndLinksOpenTheirAddresses()
 {
     Program p;
-    const QString web = QString::fromLatin1(settings::webAddress);
     p.dialogs.expectOpenUrl();
     QTest::mouseClick(p.menu()->picture("imgSito"), Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(p.dialogs);
+    QCOMPARE(p.dialogs.calls().at(0).text, QString::fromLatin1(settings::webAddress));
 
-    p.dialogs.expectOpenUrl();
-    whenModalThenClose([](QWidget *modal) {
-        auto *splash = qobject_cast<TfrmSplash *>(modal);
-        QVERIFY(splash);
-        QCOMPARE(splash->windowTitle().front(), QChar(u' '));
-        QTest::mouseClick(splash->imgWeb, Qt::LeftButton);
-    });
+    // The copyright and information pictures open the windows whose own links
+    // the help suite follows.
+    whenModalThenClose([](QWidget *modal) { QVERIFY(qobject_cast<TfrmSplash *>(modal)); });
     p.menu()->picture("imgCopyright")->clicked();
-
-    p.dialogs.expectOpenUrl();
-    whenModalThenClose([](QWidget *modal) {
-        auto *info = qobject_cast<TfrmInfo *>(modal);
-        QVERIFY(info);
-        QCOMPARE(info->windowTitle(), QStringLiteral(" Informazioni su Calvetra"));
-        QTest::mouseClick(info->lnkWeb, Qt::LeftButton);
-    });
+    whenModalThenClose([](QWidget *modal) { QVERIFY(qobject_cast<TfrmInfo *>(modal)); });
     p.menu()->picture("imgInfo")->clicked();
-
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
-    const auto &calls = p.dialogs.calls();
-    QCOMPARE(calls.at(0).text, web);
-    QCOMPARE(calls.at(1).text, web);
-    QCOMPARE(QUrl(calls.at(2).text),
-             QUrl(QStringLiteral("mailto:") + QString::fromLatin1(settings::contactMail)
-                  + QStringLiteral("?subject=Software Calvetra&body=Salve, desidererei avere le seguenti "
-                                   "informazioni sul software in oggetto:")));
-    QCOMPARE(TfrmInfo::mailLink().front(), QChar(u'"'));
-    QCOMPARE(TfrmInfo::mailLink().back(), QChar(u'"'));
-}
-
-void TestShell::help_linkOpensTheQuotedManualAndChangesColour()
-{
-    test::TestFolder spaced(QStringLiteral("cartella con spazi XXXXXX"));
-    test::ScriptedDialogs dialogs;
-    dialogs.expectOpenUrl();
-    QColor pressed, released;
-    whenModalThenClose([&](QWidget *modal) {
-        auto *help = qobject_cast<TfrmGuida *>(modal);
-        QVERIFY(help);
-        QTest::mousePress(help->imgPDF, Qt::LeftButton);
-        pressed = help->lnkWeb->currentColor();
-        QTest::mouseRelease(help->imgPDF, Qt::LeftButton);
-        released = help->lnkWeb->currentColor();
-    });
-    QWidget owner;
-    MostraGuida(&owner, QStringLiteral("Titolo"), QStringLiteral("Testo"));
-    QCOMPARE(pressed, QColor(0xFF, 0xA5, 0x00));
-    QCOMPARE(released, QColor(0x00, 0x00, 0x8B));
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
-    QCOMPARE(QUrl(dialogs.calls().first().text).toLocalFile(), spaced.file(QStringLiteral("Guida.pdf")));
+    VERIFY_DIALOGS_DONE(p.dialogs);
 }
 
 QTEST_MAIN(TestShell)

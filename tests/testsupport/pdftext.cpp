@@ -1,6 +1,7 @@
 #include "testsupport/pdftext.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 
 namespace calvetra::test {
 
@@ -10,6 +11,11 @@ QString pdfText(const QString &path)
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool hasPdfText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
 }

@@ -5,8 +5,11 @@
 
 namespace calvetra::test {
 
-// The value bytes of one field of a 3224-byte record, as its length byte
-// gives them (never past the field's width).
+// The size of one card in a card file.
+constexpr int kRecordSize = TSchedaMoneta::RecordSize;
+
+// The value bytes of one field of a record, as its length byte gives them
+// (never past the field's width).
 QByteArray fieldBytes(const QByteArray &record, const char *fieldName);
 
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 
 namespace calvetra::test {
@@ -74,3 +75,9 @@ private:
 };
 
 }
+
+// Fails the running test unless the dialogs (a ScriptedDialogs) went as
+// scripted, naming each dialog that was asked unexpectedly and each that was
+// expected but never came.
+#define VERIFY_DIALOGS_DONE(dialogs)                                                                    \
+    QVERIFY2(dialogs.done(), qPrintable(QStringLiteral("the dialogs did not go as scripted:\n") + dialogs.report()))

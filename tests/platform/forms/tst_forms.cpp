@@ -42,7 +42,7 @@ void TestForms::opener_goesThroughTheDialogService()
     test::ScriptedDialogs dialogs;
     dialogs.expectOpenUrl();
     openCommand(QStringLiteral("https://www.calvetra.example"));
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QCOMPARE(dialogs.calls().first().text, QStringLiteral("https://www.calvetra.example"));
 }
 

@@ -18,6 +18,8 @@ using namespace calvetra::report;
 
 namespace {
 
+const QString kPrintFailed = QStringLiteral("Attenzione: si è verificato un errore durante la stampa.");
+
 // A one-page A4 portrait design (printable area 190 x 277 mm, 1046.93 units
 // high) with the given page content.
 QByteArray design(const QString &content)
@@ -231,7 +233,7 @@ void TestReport::printThroughTheDialog()
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(accepted ? pdf : QString());
     QCOMPARE(report.print(nullptr), accepted);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QCOMPARE(QFile::exists(pdf), accepted);
     if (accepted)
         QCOMPARE(pdfPageCount(pdf), 1);
@@ -285,13 +287,13 @@ void TestReport::guardPrinting()
     QFETCH(bool, fails);
     test::ScriptedDialogs dialogs;
     if (fails)
-        dialogs.expectMessageDlg(ModalResult::Ok, QStringLiteral("Attenzione: si è verificato un errore durante la stampa."));
+        dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
     const bool finished = report::guardPrinting(nullptr, [&] {
         if (fails)
             throw ReportError("no printer");
     });
     QCOMPARE(finished, !fails);
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     if (fails) {
         QCOMPARE(dialogs.calls().first().type, MsgDlgType::Error);
         QCOMPARE(dialogs.calls().first().buttons, MsgDlgButtons::OkCancel);
@@ -328,7 +330,7 @@ void TestReport::previewPrintsThroughTheDialog()
     test::ScriptedDialogs dialogs;
     dialogs.expectPrintDialog(folder.file(QStringLiteral("out.pdf")));
     dialogs.expectPrintDialog(folder.file(QStringLiteral("plain.txt/out.pdf")));
-    dialogs.expectMessageDlg(ModalResult::Ok, QStringLiteral("Attenzione: si è verificato un errore durante la stampa."));
+    dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
     folder.write(QStringLiteral("plain.txt"), "text");
 
     QAction *print = window.findChild<QAction *>(QStringLiteral("pbPrint"));
@@ -336,7 +338,7 @@ void TestReport::previewPrintsThroughTheDialog()
     QCOMPARE(pdfPageCount(folder.file(QStringLiteral("out.pdf"))), 1);
     // A failed print is told and leaves the preview open.
     print->trigger();
-    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    VERIFY_DIALOGS_DONE(dialogs);
     QVERIFY(window.isVisible());
 }
 
