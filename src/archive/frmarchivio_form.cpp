@@ -249,6 +249,8 @@ void TfrmArchivio::buildForm()
         case FieldKind::Combo: {
             auto *combo = placeLabelled<QComboBox>(c, f.control, f.labelText(), fieldGeometry(descriptive));
             combo->setEditable(true);
+            // The value is the text the user typed: no completion writes over it.
+            combo->setCompleter(nullptr);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(comboItems(f.controlName()));
             combo->setCurrentIndex(-1);

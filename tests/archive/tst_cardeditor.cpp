@@ -12,6 +12,7 @@
 #include "testsupport/testfolder.h"
 #include "testsupport/typing.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -109,6 +110,8 @@ private slots:
     void window_enterCyclesThroughTheFields();
     void window_comboKeepsTypedTextAndMarksNoItem();
     void window_cardHelp();
+    void window_comboStoresWhatIsTyped_data();
+    void window_comboStoresWhatIsTyped();
 
     void save_requiredFieldsInOrder_data();
     void save_requiredFieldsInOrder();
@@ -799,6 +802,46 @@ void TestCardEditor::photo_clearAndZoom()
     e.click("btnCancFoto");
     QVERIFY(e.showsPlaceholder());
     QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+}
+
+void TestCardEditor::window_comboStoresWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("picked"); // an item then picked from the list, if any
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("start of an item") << "Tipologia" << "Moneta" << "" << QByteArray("Moneta");
+    QTest::newRow("two letters") << "Materiale" << "ar" << "" << QByteArray("ar");
+    QTest::newRow("an item in lower case") << "Materiale" << "argento" << "" << QByteArray("argento");
+    QTest::newRow("an item without its grade") << "Rarita" << "Moneta rara" << "" << QByteArray("Moneta rara");
+    QTest::newRow("typed, then picked") << "Contorno" << "Li" << "Liscio con scanalatura"
+                                        << QByteArray("Liscio con scanalatura");
+}
+
+void TestCardEditor::window_comboStoresWhatIsTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, picked);
+    QFETCH(QByteArray, stored);
+    Editor e;
+    e.fillRequired();
+    auto *combo = e.window.findChild<QComboBox *>(QStringLiteral("txt") + field);
+    QVERIFY(combo);
+    typeText(combo, typed);
+    if (!picked.isEmpty()) {
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        list->setCurrentIndex(list->model()->index(combo->findText(picked), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    QTest::keyClick(combo, Qt::Key_Return);
+    QVERIFY(e.window.focusWidget() != combo);
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(fieldBytes(e.cardFile(), field.toLatin1().constData()), stored);
+    QCOMPARE(combo->currentText(), QString::fromLatin1(stored));
 }
 
 QTEST_MAIN(TestCardEditor)
