@@ -1,4 +1,5 @@
 #include "archive/frmarchivio.h"
+#include "cards/cardphoto.h"
 #include "output/frmanteprima.h"
 #include "output/frmstampa.h"
 #include "output/reportscheda.h"
@@ -7,6 +8,7 @@
 #include "platform/report/previewwindow.h"
 #include "testsupport/modal.h"
 #include "testsupport/pdftext.h"
+#include "testsupport/photos.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
@@ -81,6 +83,7 @@ private slots:
     void form_data();
     void form();
     void showCopiesTheCardPhoto();
+    void showDecodesThePhotoForThePrintedBox();
     void printsTheCardOnScreen();
     void nothingPrinted_data();
     void nothingPrinted();
@@ -155,6 +158,18 @@ void TestCardWindows::showCopiesTheCardPhoto()
     // A copy: a later picture in the editor does not reach the dialog.
     editor.window.setPhoto(solid(Qt::blue));
     QCOMPARE(dialog.imgLogo->image(), solid(Qt::red));
+}
+
+void TestCardWindows::showDecodesThePhotoForThePrintedBox()
+{
+    Editor editor;
+    editor.window.setCardPhoto(CardPhoto::fromBytes(test::jpegBytes(QSize(4000, 3000)), QSize(308, 308)));
+    QCOMPARE(editor.window.photo().size(), QSize(308, 231));
+    TfrmAnteprima dialog(&editor.window, editor.window);
+    dialog.show();
+    // The photo box, 188 x 76 mm, holds 2220 x 898 dots at 300 per inch: the
+    // photo prints at that size, neither the frame's 308 pixels nor whole.
+    QCOMPARE(dialog.imgLogo->image().size(), QSize(1197, 898));
 }
 
 void TestCardWindows::printsTheCardOnScreen()
