@@ -134,19 +134,25 @@ void TfrmArchivio::setFieldText(int i, const QString &text)
     setControlText(descriptiveFields()[std::size_t(i)], text);
 }
 
+void TfrmArchivio::setCardPhoto(const CardPhoto &photo)
+{
+    m_photo = photo;
+    imgFoto->setImage(m_photo.shown());
+}
+
 QImage TfrmArchivio::photo() const
 {
-    return imgFoto->image();
+    return m_photo.shown();
 }
 
 void TfrmArchivio::setPhoto(const QImage &image)
 {
-    imgFoto->setImage(image);
+    setCardPhoto(CardPhoto::fromPicture(image));
 }
 
 void TfrmArchivio::showPlaceholder()
 {
-    imgFoto->setImage(imgBianco->image());
+    setPhoto(imgBianco->image());
 }
 
 // ---- events -------------------------------------------------------------
@@ -269,11 +275,14 @@ void TfrmArchivio::CaricaFotoScheda()
 {
     try {
         makeFolder(photoFolder());
-        const QImage image = readPicture(PercorsoFoto(m_descriptor, lblPosizione->text()));
-        if (image.isNull())
+        const QString path = PercorsoFoto(m_descriptor, lblPosizione->text());
+        CardPhoto stored = CardPhoto::fromFile(path, imgFoto->pixelSize());
+        if (stored.isNull()) {
             showPlaceholder();
-        else
-            imgFoto->setImage(image);
+            return;
+        }
+        stored.setStoredAs(path);
+        setCardPhoto(stored);
     } catch (const std::exception &) {
         showPlaceholder();
     }
@@ -283,7 +292,12 @@ bool TfrmArchivio::SalvaFotoScheda()
 {
     try {
         makeFolder(photoFolder());
-        writePicture(imgFoto->image(), PercorsoFoto(m_descriptor, lblPosizione->text()));
+        const QString path = PercorsoFoto(m_descriptor, lblPosizione->text());
+        // The store already holds this very photo: nothing to write.
+        if (m_photo.storedAs() == path && fileExists(path))
+            return true;
+        saveWholeFile(path, m_photo.jpegFile());
+        m_photo.setStoredAs(path);
         return true;
     } catch (const std::exception &) {
         // The picture stays on screen, so a later save can still store it.
@@ -457,9 +471,9 @@ void TfrmArchivio::btnCaricaFotoClick()
     m_lastPhoto = choice.path;
     m_lastPhotoFilter = choice.filterIndex;
     // A file that is not a whole picture leaves the picture on screen as it was.
-    const QImage image = readPicture(choice.path);
-    if (!image.isNull())
-        imgFoto->setImage(image);
+    const CardPhoto chosen = CardPhoto::fromFile(choice.path, imgFoto->pixelSize());
+    if (!chosen.isNull())
+        setCardPhoto(chosen);
 }
 
 void TfrmArchivio::btnSalvaFotoClick()
@@ -474,7 +488,7 @@ void TfrmArchivio::btnSalvaFotoClick()
     if (choice.path.isEmpty())
         return;
     try {
-        writePicture(imgFoto->image(), choice.path);
+        writePhoto(m_photo, choice.path);
     } catch (const std::exception &) {
         // The picture on screen stays: it is still the card's photo.
         dialogs().messageDlg(this, QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file indicato."),
@@ -489,7 +503,7 @@ void TfrmArchivio::btnCancFotoClick()
 
 void TfrmArchivio::btnZoomFotoClick()
 {
-    openPerUse<TfrmZoom>(this, [this](TfrmZoom &zoom) { zoom.imgFoto->setImage(imgFoto->image()); });
+    openPerUse<TfrmZoom>(this, [this](TfrmZoom &zoom) { zoom.setPhoto(m_photo); });
 }
 
 // ---- windows opened from the editor ---------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 #include "archive/wiring.h"
+#include "cards/cardphoto.h"
 #include "cards/categorie.h"
 #include "cards/schedamoneta.h"
 
@@ -44,7 +45,13 @@ public:
     QString fieldText(int i) const;
     void setFieldText(int i, const QString &text);
 
-    // The picture on screen (a copy) and a new one for it.
+    // The card's photo as the editor holds it, and a new one for it; the
+    // photo frame shows it.
+    const CardPhoto &cardPhoto() const { return m_photo; }
+    void setCardPhoto(const CardPhoto &photo);
+    // The picture in the photo frame (a copy): a JPEG file as decoded for the
+    // frame, any other picture whole; and a picture that is not a JPEG file
+    // (a camera still) for it.
     QImage photo() const;
     void setPhoto(const QImage &image);
 
@@ -124,6 +131,7 @@ private:
     std::array<QWidget *, FieldCount> m_fields{};        // the descriptive fields
     std::array<QWidget *, kCardFieldCount> m_controls{}; // every field's control, in record order
     QWidget *m_container = nullptr;
+    CardPhoto m_photo; // what imgFoto shows
     // The photo dialog remembers its last confirmed file and filter entry.
     QString m_lastPhoto;
     int m_lastPhotoFilter = 0;

@@ -234,7 +234,7 @@ void TfrmArchivio::buildForm()
     imgBianco = place<Picture>(c, "imgBianco", 16, 74, 308, 308);
     imgBianco->setImage(QImage(m_descriptor.FotoSegnaposto));
     imgBianco->hide();
-    imgFoto->setImage(imgBianco->image());
+    showPlaceholder();
     clearsStatus(placePicture(c, "icoDescrizione", {kRight + 32, 72, 580, 22}, QStringLiteral("ico_descrizione")));
 
     // The card's controls, from the card's field table.
@@ -249,6 +249,8 @@ void TfrmArchivio::buildForm()
         case FieldKind::Combo: {
             auto *combo = placeLabelled<QComboBox>(c, f.control, f.labelText(), fieldGeometry(descriptive));
             combo->setEditable(true);
+            // The value is the text the user typed: no completion writes over it.
+            combo->setCompleter(nullptr);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(comboItems(f.controlName()));
             combo->setCurrentIndex(-1);

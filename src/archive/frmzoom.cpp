@@ -50,13 +50,14 @@ void TfrmZoom::showEvent(QShowEvent *event)
 
 void TfrmZoom::FormShow()
 {
-    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const int w = screen->size().width();
-    const int h = screen->size().height();
-    panContainer->resize(w - 60, h - 90);
-    imgFoto->resize(w - 60, h - 90);
+    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const int w = screen->size().width();
+        const int h = screen->size().height();
+        panContainer->resize(w - 60, h - 90);
+        imgFoto->resize(w - 60, h - 90);
+    }
+    if (!m_photo.isNull())
+        imgFoto->setImage(m_photo.picture(imgFoto->pixelSize()));
 }
 
 bool TfrmZoom::eventFilter(QObject *watched, QEvent *event)

@@ -1,4 +1,6 @@
 #pragma once
+#include "cards/cardphoto.h"
+
 #include <QDialog>
 
 namespace calvetra {
@@ -14,6 +16,9 @@ public:
     QWidget *panContainer;
     Picture *imgFoto;
 
+    // The photo to show, decoded when the window is shown, at its size there.
+    void setPhoto(const CardPhoto &photo) { m_photo = photo; }
+
 public slots:
     void FormCreate();
     void FormShow();
@@ -23,6 +28,9 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    CardPhoto m_photo;
 };
 
 }

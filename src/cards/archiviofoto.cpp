@@ -7,37 +7,9 @@
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 
 namespace calvetra {
-namespace {
-
-// The JPEG decoder says a file ended early only through a warning, and then
-// hands back a picture whose missing part is grey; catch that warning.
-bool g_truncated = false;
-QtMessageHandler g_previousHandler = nullptr;
-
-void watchDecoder(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
-        g_truncated = true;
-    else if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
-
-// A JPEG whose last scan never reaches its end-of-image marker was cut short.
-// Inside a scan a 0xFF byte is always escaped, so 0xFF 0xD9 after the last
-// start-of-scan marker can only be the real end.
-bool jpegCutShort(const QByteArray &bytes)
-{
-    if (!bytes.startsWith("\xFF\xD8"))
-        return false;
-    const qsizetype scan = bytes.lastIndexOf("\xFF\xDA");
-    return scan < 0 || bytes.indexOf("\xFF\xD9", scan) < 0;
-}
-
-}
 
 QString photoFolder()
 {
@@ -49,31 +21,13 @@ QString PercorsoFoto(const TDescrittoreCategoria &categoria, const QString &card
     return photoFolder() + u'/' + categoria.PrefissoFoto + trimControls(cardNumberLabel) + QStringLiteral(".jpg");
 }
 
-QImage readPicture(const QString &path)
+QImage readPicture(const QString &path, QSize within)
 {
-    QByteArray bytes;
     try {
-        bytes = readWholeFile(path);
+        return decodePicture(readWholeFile(path), within);
     } catch (const std::exception &) {
         return QImage();
     }
-    if (jpegCutShort(bytes))
-        return QImage();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-
-    g_truncated = false;
-    g_previousHandler = qInstallMessageHandler(watchDecoder);
-    QImage image = reader.read();
-    qInstallMessageHandler(g_previousHandler);
-    g_previousHandler = nullptr;
-
-    if (g_truncated)
-        return QImage();
-    return image;
 }
 
 void writePicture(const QImage &image, const QString &path)
@@ -88,6 +42,15 @@ void writePicture(const QImage &image, const QString &path)
     if (!writer.write(image))
         throw FileError(writer.errorString().toStdString());
     saveWholeFile(path, bytes);
+}
+
+void writePhoto(CardPhoto &photo, const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        saveWholeFile(path, photo.jpegFile());
+    else
+        writePicture(photo.picture(QSize()), path);
 }
 
 }

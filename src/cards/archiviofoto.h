@@ -1,4 +1,5 @@
 #pragma once
+#include "cards/cardphoto.h"
 #include "cards/categorie.h"
 
 #include <QImage>
@@ -12,13 +13,19 @@ QString photoFolder();
 // The photo path of a card, from the card-number label's text (trimmed).
 QString PercorsoFoto(const TDescrittoreCategoria &categoria, const QString &cardNumberLabel);
 
-// Reads a picture in any format the platform decodes; a missing, unreadable,
-// foreign or truncated file gives a null image, never a half-decoded one.
-QImage readPicture(const QString &path);
+// Reads a picture in any format the platform decodes, fitted within the given
+// size (whole without one); a missing, unreadable, foreign or truncated file
+// gives a null image, never a half-decoded one.
+QImage readPicture(const QString &path, QSize within = QSize());
 
 // Encodes the picture in the format its path's extension names and writes it
 // through a temporary file and a rename, so a failure leaves any previous
 // file whole. Throws FileError.
 void writePicture(const QImage &image, const QString &path);
+
+// Writes the photo to a file: to a JPEG name its JPEG file's bytes, to any
+// other name the picture encoded in the format the extension names. Throws
+// FileError, leaving any previous file whole.
+void writePhoto(CardPhoto &photo, const QString &path);
 
 }

@@ -82,9 +82,14 @@ void CardPrintDialog::showEvent(QShowEvent *event)
 
 void CardPrintDialog::FormShow()
 {
+    // The photo is decoded at the size its box prints at, so a camera photo
+    // of any size prints sharp and costs the same memory.
+    constexpr double kPhotoDotsPerInch = 300; // as fine as a photo print shows
     QImage photo;
     try {
-        photo = m_editor.photo();
+        const QSizeF box = repDocumento.picture(u"imgLogo").geometry.size() / report::kUnitsPerMm / 25.4
+                           * kPhotoDotsPerInch;
+        photo = m_editor.cardPhoto().picture(box.toSize());
     } catch (...) {
         photo = QImage();
     }

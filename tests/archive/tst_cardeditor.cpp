@@ -8,11 +8,13 @@
 #include "help/helptexts.h"
 #include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/photos.h"
 #include "testsupport/records.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 #include "testsupport/typing.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +90,8 @@ private slots:
     void window_enterCyclesThroughTheFields();
     void window_comboKeepsTypedTextAndMarksNoItem();
     void window_cardHelp();
+    void window_comboStoresWhatIsTyped_data();
+    void window_comboStoresWhatIsTyped();
 
     void save_requiredFieldsInOrder_data();
     void save_requiredFieldsInOrder();
@@ -98,6 +102,8 @@ private slots:
     void save_photoThatCannotBeStoredStaysOnScreen();
     void save_failedPhotoWriteKeepsThePreviousPhoto();
     void save_thenEnterEmptiesOnlyTheScreen();
+    void save_photoKeepsItsBytesAndIsWrittenOnce();
+    void save_cardWithoutPhotoStoresThePlaceholderAsShown();
 
     void duplicate_onANewCardOnlyWarns();
     void duplicate_makesANewCardWithTheSameData();
@@ -118,6 +124,7 @@ private slots:
     void photo_saveToFile();
     void photo_failedExportKeepsThePicture();
     void photo_clearAndZoom();
+    void photo_cameraPhotoLoadsShowsAndZooms();
 };
 
 void TestCardEditor::init()
@@ -771,6 +778,154 @@ void TestCardEditor::photo_clearAndZoom()
     e.click("btnCancFoto");
     QVERIFY(e.showsPlaceholder());
     VERIFY_DIALOGS_DONE(e.dialogs);
+}
+
+void TestCardEditor::window_comboStoresWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("picked"); // an item then picked from the list, if any
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("start of an item") << "Tipologia" << "Moneta" << "" << QByteArray("Moneta");
+    QTest::newRow("two letters") << "Materiale" << "ar" << "" << QByteArray("ar");
+    QTest::newRow("an item in lower case") << "Materiale" << "argento" << "" << QByteArray("argento");
+    QTest::newRow("an item without its grade") << "Rarita" << "Moneta rara" << "" << QByteArray("Moneta rara");
+    QTest::newRow("typed, then picked") << "Contorno" << "Li" << "Liscio con scanalatura"
+                                        << QByteArray("Liscio con scanalatura");
+}
+
+void TestCardEditor::window_comboStoresWhatIsTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, picked);
+    QFETCH(QByteArray, stored);
+    Editor e;
+    e.fillRequired();
+    auto *combo = e.window.findChild<QComboBox *>(QStringLiteral("txt") + field);
+    QVERIFY(combo);
+    typeText(combo, typed);
+    if (!picked.isEmpty()) {
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        list->setCurrentIndex(list->model()->index(combo->findText(picked), 0));
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    QTest::keyClick(combo, Qt::Key_Return);
+    QVERIFY(e.window.focusWidget() != combo);
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(fieldBytes(e.cardFile(), field.toLatin1().constData()), stored);
+    QCOMPARE(combo->currentText(), QString::fromLatin1(stored));
+}
+
+void TestCardEditor::save_photoKeepsItsBytesAndIsWrittenOnce()
+{
+    Editor e;
+    const QByteArray camera = test::jpegBytes(QSize(900, 600), {.quality = 95});
+    e.folder.write(QStringLiteral("camera.jpg"), camera);
+    e.dialogs.expectOpenFile(e.folder.file(QStringLiteral("camera.jpg")));
+    e.click("btnCaricaFoto");
+    e.fillRequired();
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), camera);
+
+    // Saved again as it is on screen, then read back and saved: only the
+    // record is written. A photo file written now would fail and be reported.
+    {
+        const test::FileSizeLimit limit(3224 + 512);
+        e.window.txtZecca->setText(QStringLiteral("Roma"));
+        e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+        e.click("cmdSalva");
+        e.click("cmdPrimo");
+        e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+        e.click("cmdSalva");
+    }
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(fieldBytes(e.cardFile(), "Zecca"), QByteArray("Roma"));
+    QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), camera);
+
+    // A BMP is encoded at its first save and not again.
+    const QString bmp = e.folder.file(QStringLiteral("scansione.bmp"));
+    QVERIFY(test::detailedPicture(QSize(300, 200)).save(bmp));
+    e.dialogs.expectOpenFile(bmp);
+    e.click("btnCaricaFoto");
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+    e.click("cmdSalva");
+    const QByteArray encoded = e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg"));
+    QCOMPARE(QImageReader(e.photoPath(1)).size(), QSize(300, 200));
+    {
+        const test::FileSizeLimit limit(3224 + 512);
+        e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+        e.click("cmdSalva");
+    }
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), encoded);
+
+    // A store deleted outside the program gets the photo back at the next save.
+    QVERIFY(QDir(e.folder.file(QStringLiteral("Foto_Monete"))).removeRecursively());
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), encoded);
+}
+
+void TestCardEditor::save_cardWithoutPhotoStoresThePlaceholderAsShown()
+{
+    Editor e;
+    e.fillRequired();
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    e.click("cmdPrimo");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QVERIFY(e.window.cardPhoto().isJpegFile()); // read back from the store
+    const QImage shown = e.window.photo();
+    QCOMPARE(shown.size(), QSize(308, 308));
+    // The placeholder's transparent rounded corners show the white frame behind them.
+    QCOMPARE(e.window.imgBianco->image().pixelColor(1, 1).alpha(), 0);
+    for (const QPoint corner : {QPoint(1, 1), QPoint(306, 1), QPoint(1, 306), QPoint(306, 306)}) {
+        const QColor c = shown.pixelColor(corner);
+        QVERIFY2(qMin(qMin(c.red(), c.green()), c.blue()) > 240, qPrintable(c.name()));
+    }
+}
+
+void TestCardEditor::photo_cameraPhotoLoadsShowsAndZooms()
+{
+    Editor e;
+    // 48 megapixels, past what Qt decodes whole by default.
+    const QByteArray camera = test::jpegBytes(QSize(8000, 6000), {.quality = 80});
+    e.folder.write(QStringLiteral("camera.jpg"), camera);
+    e.dialogs.expectOpenFile(e.folder.file(QStringLiteral("camera.jpg")));
+    e.click("btnCaricaFoto");
+    QCOMPARE(e.window.cardPhoto().size(), QSize(8000, 6000));
+    QCOMPARE(e.window.photo().size(), QSize(308, 231));
+
+    QSize zoomed;
+    QSize zoomArea;
+    QTimer::singleShot(0, [&] {
+        auto *zoom = qobject_cast<TfrmZoom *>(QApplication::activeModalWidget());
+        QVERIFY(zoom);
+        zoomed = zoom->imgFoto->image().size();
+        zoomArea = zoom->imgFoto->pixelSize();
+        zoom->close();
+    });
+    e.click("btnZoomFoto");
+    QVERIFY(zoomArea.width() > 308);
+    QCOMPARE(zoomed, QSize(8000, 6000).scaled(zoomArea, Qt::KeepAspectRatio));
+
+    // Stored as it came, and shown again when the card is read back.
+    e.fillRequired();
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    e.click("cmdNuovo");
+    e.click("cmdPrimo");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), camera);
+    QCOMPARE(e.window.photo().size(), QSize(308, 231));
+    QVERIFY(!e.showsPlaceholder());
 }
 
 QTEST_MAIN(TestCardEditor)

@@ -1,13 +1,18 @@
 #include "cards/archiviocategoria.h"
+#include "cards/archiviofoto.h"
+#include "cards/cardphoto.h"
 #include "cards/categorie.h"
 #include "cards/messaggi.h"
 #include "cards/schedamoneta.h"
 #include "platform/errors.h"
 #include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/photos.h"
 #include "testsupport/records.h"
 #include "testsupport/testfolder.h"
 
+#include <QImageReader>
+#include <QPainter>
 #include <QSvgRenderer>
 #include <QtTest>
 
@@ -19,6 +24,34 @@ using test::cardRecords;
 using test::cardWith;
 using test::fieldBytes;
 using test::kRecordSize;
+
+// A small JPEG whose frame header claims another size: all the decoder has
+// to go by before it allocates.
+QByteArray declaringSize(QByteArray jpeg, int width, int height)
+{
+    qsizetype at = 2;
+    while (at + 9 < jpeg.size()) {
+        const uchar marker = uchar(jpeg[at + 1]);
+        if (marker == 0xC0 || marker == 0xC2) {
+            jpeg[at + 5] = char(height >> 8);
+            jpeg[at + 6] = char(height & 0xFF);
+            jpeg[at + 7] = char(width >> 8);
+            jpeg[at + 8] = char(width & 0xFF);
+            return jpeg;
+        }
+        at += 2 + ((uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]));
+    }
+    return QByteArray();
+}
+
+QByteArray bmpBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
 
 }
 
@@ -47,6 +80,15 @@ private slots:
     void file_outOfRangeCardFails();
     void file_overwritePastTheEndGrowsTheFile();
     void accessErrorText();
+
+    void photo_decodedAtTheSizeShown_data();
+    void photo_decodedAtTheSizeShown();
+    void photo_jpegFileKeepsItsBytes();
+    void photo_otherPicturesAreStoredOnWhite();
+    // Before any large picture is built, so the peak memory they measure is their own.
+    void photo_bombsAreUnreadableWithinTheLimit_data();
+    void photo_bombsAreUnreadableWithinTheLimit();
+    void photo_cameraPhotoPastQtsDefaultLimit();
 };
 
 void TestCards::categories_rowsAndBuiltTexts_data()
@@ -310,6 +352,119 @@ void TestCards::accessErrorText()
     const QString text = ErroreAccessoArchivio();
     QVERIFY(text.startsWith(QStringLiteral("Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi")));
     QVERIFY(text.endsWith(QStringLiteral("nella cartella di installazione del programma.")));
+}
+
+void TestCards::photo_decodedAtTheSizeShown_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("bounds");
+    QTest::addColumn<bool>("jpeg");
+    QTest::addColumn<QSize>("ownSize");
+    QTest::addColumn<QSize>("shown");
+    const QSize frame(308, 308);
+    QTest::newRow("JPEG larger than the frame") << test::jpegBytes(QSize(2000, 1500)) << frame << true
+                                                << QSize(2000, 1500) << QSize(308, 231);
+    QTest::newRow("JPEG smaller than the frame") << test::jpegBytes(QSize(200, 100)) << frame << true
+                                                 << QSize(200, 100) << QSize(200, 100);
+    QTest::newRow("progressive JPEG") << test::jpegBytes(QSize(1200, 900), {.progressive = true}) << frame << true
+                                      << QSize(1200, 900) << QSize(308, 231);
+    // Stored lying down, shown upright: the bounds apply to the upright picture.
+    QTest::newRow("JPEG turned by the camera")
+        << test::jpegBytes(QSize(400, 200), {.turned = QImageIOHandler::TransformationRotate90}) << QSize(100, 50)
+        << true << QSize(200, 400) << QSize(25, 50);
+    QTest::newRow("BMP, held whole") << bmpBytes(test::detailedPicture(QSize(500, 400))) << frame << false
+                                     << QSize(500, 400) << QSize(500, 400);
+}
+
+void TestCards::photo_decodedAtTheSizeShown()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, bounds);
+    QFETCH(bool, jpeg);
+    QFETCH(QSize, ownSize);
+    QFETCH(QSize, shown);
+    const CardPhoto photo = CardPhoto::fromBytes(file, bounds);
+    QVERIFY(!photo.isNull());
+    QCOMPARE(photo.isJpegFile(), jpeg);
+    QCOMPARE(photo.size(), ownSize);
+    QCOMPARE(photo.shown().size(), shown);
+    QCOMPARE(photo.picture(bounds).size(), ownSize.scaled(bounds, Qt::KeepAspectRatio).boundedTo(ownSize));
+    QCOMPARE(photo.picture(QSize()).size(), ownSize);
+}
+
+void TestCards::photo_jpegFileKeepsItsBytes()
+{
+    test::TestFolder folder;
+    const QByteArray original = test::jpegBytes(QSize(600, 400), {.quality = 97});
+    CardPhoto photo = CardPhoto::fromBytes(original, QSize(308, 308));
+    QCOMPARE(photo.jpegFile(), original);
+    writePhoto(photo, folder.file(QStringLiteral("copia.jpg")));
+    QCOMPARE(folder.read(QStringLiteral("copia.jpg")), original);
+    // Another format is the picture itself, whole, in that format.
+    writePhoto(photo, folder.file(QStringLiteral("copia.png")));
+    QImageReader png(folder.file(QStringLiteral("copia.png")));
+    QCOMPARE(png.format(), QByteArray("png"));
+    QCOMPARE(png.size(), QSize(600, 400));
+    QVERIFY_THROWS_EXCEPTION(FileError, writePhoto(photo, folder.file(QStringLiteral("copia.senzaformato"))));
+}
+
+void TestCards::photo_otherPicturesAreStoredOnWhite()
+{
+    // A disc on a transparent square, like the placeholders with their rounded corners.
+    QImage disc(120, 120, QImage::Format_ARGB32_Premultiplied);
+    disc.fill(Qt::transparent);
+    {
+        QPainter painter(&disc);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(Qt::red);
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(disc.rect());
+    }
+    CardPhoto photo = CardPhoto::fromPicture(disc);
+    QVERIFY(!photo.isJpegFile());
+    const QImage stored = decodePicture(photo.jpegFile());
+    QCOMPARE(stored.size(), QSize(120, 120));
+    for (const QPoint corner : {QPoint(1, 1), QPoint(118, 1), QPoint(1, 118), QPoint(118, 118)}) {
+        const QColor c = stored.pixelColor(corner);
+        QVERIFY2(qMin(qMin(c.red(), c.green()), c.blue()) > 240, qPrintable(c.name()));
+    }
+    const QColor centre = stored.pixelColor(60, 60);
+    QVERIFY2(centre.red() > 200 && centre.green() < 50, qPrintable(centre.name()));
+    QVERIFY(photo.isJpegFile());
+}
+
+void TestCards::photo_bombsAreUnreadableWithinTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray tiny = test::jpegBytes(QSize(16, 16));
+    const QByteArray tinyProgressive = test::jpegBytes(QSize(16, 16), {.progressive = true});
+    QTest::newRow("60000 x 60000 in a few hundred bytes") << declaringSize(tiny, 60000, 60000);
+    // Few enough pixels to be read, but its decoder would keep 675 MB of coefficients.
+    QTest::newRow("progressive, 15000 x 15000") << declaringSize(tinyProgressive, 15000, 15000);
+}
+
+void TestCards::photo_bombsAreUnreadableWithinTheLimit()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY(!file.isEmpty() && file.size() < 1000);
+    const qint64 before = test::peakMemoryMB();
+    QVERIFY(decodePicture(file, QSize(308, 308)).isNull());
+    QVERIFY(decodePicture(file).isNull());
+    QVERIFY(CardPhoto::fromBytes(file, QSize(308, 308)).isNull());
+    const qint64 grown = test::peakMemoryMB() - before;
+    QVERIFY2(grown < 64, qPrintable(QStringLiteral("memory grew by %1 MB").arg(grown)));
+}
+
+void TestCards::photo_cameraPhotoPastQtsDefaultLimit()
+{
+    // 48 megapixels: decoded whole it would take 192 MB, past Qt's default 128 MB.
+    const QByteArray camera = test::jpegBytes(QSize(8000, 6000), {.quality = 80});
+    CardPhoto photo = CardPhoto::fromBytes(camera, QSize(308, 308));
+    QVERIFY(!photo.isNull());
+    QCOMPARE(photo.size(), QSize(8000, 6000));
+    QCOMPARE(photo.shown().size(), QSize(308, 231));
+    QCOMPARE(photo.picture(QSize(1860, 990)).size(), QSize(1320, 990));
+    QCOMPARE(photo.jpegFile(), camera);
 }
 
 QTEST_MAIN(TestCards)

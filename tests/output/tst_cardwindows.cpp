@@ -1,4 +1,5 @@
 #include "archive/frmarchivio.h"
+#include "cards/cardphoto.h"
 #include "output/frmanteprima.h"
 #include "output/frmstampa.h"
 #include "output/reportscheda.h"
@@ -8,6 +9,7 @@
 #include "testsupport/cards.h"
 #include "testsupport/modal.h"
 #include "testsupport/pdftext.h"
+#include "testsupport/photos.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
@@ -75,6 +77,7 @@ private slots:
     void form_data();
     void form();
     void showCopiesTheCardPhoto();
+    void showDecodesThePhotoForThePrintedBox();
     void printsTheCardOnScreen();
     void nothingPrinted_data();
     void nothingPrinted();
@@ -149,6 +152,18 @@ void TestCardWindows::showCopiesTheCardPhoto()
     // A copy: a later picture in the editor does not reach the dialog.
     editor.window.setPhoto(solidImage(Qt::blue));
     QCOMPARE(dialog.imgLogo->image(), solidImage(Qt::red));
+}
+
+void TestCardWindows::showDecodesThePhotoForThePrintedBox()
+{
+    Editor editor;
+    editor.window.setCardPhoto(CardPhoto::fromBytes(test::jpegBytes(QSize(4000, 3000)), QSize(308, 308)));
+    QCOMPARE(editor.window.photo().size(), QSize(308, 231));
+    TfrmAnteprima dialog(&editor.window, editor.window);
+    dialog.show();
+    // The photo box, 188 x 76 mm, holds 2220 x 898 dots at 300 per inch: the
+    // photo prints at that size, neither the frame's 308 pixels nor whole.
+    QCOMPARE(dialog.imgLogo->image().size(), QSize(1197, 898));
 }
 
 void TestCardWindows::printsTheCardOnScreen()

@@ -27,7 +27,7 @@ void Picture::setSource(const QString &resourcePath)
 void Picture::setImage(const QImage &image)
 {
     // QImage shares pixels until one side writes, so this is a copy in effect
-    // without the cost of duplicating a camera photo's hundred megabytes.
+    // without the cost of duplicating the pixels.
     m_image = image;
     m_fitted = QImage();
     m_source.clear();
@@ -49,6 +49,11 @@ QImage Picture::image() const
     return drawn;
 }
 
+QSize Picture::pixelSize() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
 void Picture::setClickable(bool clickable)
 {
     m_clickable = clickable;
@@ -64,10 +69,15 @@ void Picture::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::Antialiasing);
     if (!m_image.isNull()) {
-        // A camera photo has millions of pixels: scale it once per size, not at every paint.
+        // Scaled once per size, not at every paint, and in screen pixels, so
+        // a photo decoded for the control is drawn as it is.
         const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
-        if (m_fitted.size() != fitted)
-            m_fitted = m_image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QSize pixels = m_image.size().scaled(pixelSize(), Qt::KeepAspectRatio);
+        if (m_fitted.size() != pixels) {
+            m_fitted = m_image.size() == pixels
+                           ? m_image
+                           : m_image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
         QRect target(QPoint(0, 0), fitted);
         target.moveCenter(rect().center());
         painter.drawImage(target, m_fitted);

@@ -26,6 +26,9 @@ public:
     // What the control shows, as an image of the control's size when it shows a drawing.
     QImage image() const;
     bool hasImage() const { return !m_image.isNull(); }
+    // The control's size in the screen's own pixels: the size a photo for it
+    // is best decoded at.
+    QSize pixelSize() const;
 
     void setClickable(bool clickable);
     bool isClickable() const { return m_clickable; }
@@ -46,7 +49,7 @@ private:
     QString m_source;
     QSvgRenderer *m_renderer = nullptr;
     QImage m_image;
-    QImage m_fitted; // m_image scaled to the control, made once per size
+    QImage m_fitted; // m_image scaled to the control in screen pixels, made once per size
     bool m_clickable = false;
     ClickTracker m_click;
 };
