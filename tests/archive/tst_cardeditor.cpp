@@ -815,7 +815,7 @@ void TestCardEditor::window_comboStoresWhatIsTyped()
     QVERIFY(e.window.focusWidget() != combo);
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(fieldBytes(e.cardFile(), field.toLatin1().constData()), stored);
     QCOMPARE(combo->currentText(), QString::fromLatin1(stored));
 }
@@ -830,7 +830,7 @@ void TestCardEditor::save_photoKeepsItsBytesAndIsWrittenOnce()
     e.fillRequired();
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), camera);
 
     // Saved again as it is on screen, then read back and saved: only the
@@ -844,7 +844,7 @@ void TestCardEditor::save_photoKeepsItsBytesAndIsWrittenOnce()
         e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
         e.click("cmdSalva");
     }
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(fieldBytes(e.cardFile(), "Zecca"), QByteArray("Roma"));
     QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), camera);
 
@@ -862,14 +862,14 @@ void TestCardEditor::save_photoKeepsItsBytesAndIsWrittenOnce()
         e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
         e.click("cmdSalva");
     }
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), encoded);
 
     // A store deleted outside the program gets the photo back at the next save.
     QVERIFY(QDir(e.folder.file(QStringLiteral("Foto_Monete"))).removeRecursively());
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.click("cmdSalva");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), encoded);
 }
 
@@ -880,7 +880,7 @@ void TestCardEditor::save_cardWithoutPhotoStoresThePlaceholderAsShown()
     e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
     e.click("cmdSalva");
     e.click("cmdPrimo");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QVERIFY(e.window.cardPhoto().isJpegFile()); // read back from the store
     const QImage shown = e.window.photo();
     QCOMPARE(shown.size(), QSize(308, 308));
@@ -922,7 +922,7 @@ void TestCardEditor::photo_cameraPhotoLoadsShowsAndZooms()
     e.click("cmdSalva");
     e.click("cmdNuovo");
     e.click("cmdPrimo");
-    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg")), camera);
     QCOMPARE(e.window.photo().size(), QSize(308, 231));
     QVERIFY(!e.showsPlaceholder());
