@@ -115,6 +115,7 @@ private slots:
     void save_appendsThenOverwrites();
     void save_overwriteTouchesOnlyItsRecord();
     void save_cardFileThatCannotBeOpened();
+    void save_onAFullDiskLeavesTheCardFileAsItWas();
     void save_labelPastTheEndGrowsTheFile();
     void save_photoThatCannotBeStoredStaysOnScreen();
     void save_failedPhotoWriteKeepsThePreviousPhoto();
@@ -390,6 +391,34 @@ void TestCardEditor::save_cardFileThatCannotBeOpened()
     QVERIFY(!QFileInfo::exists(e.photoPath(1)));
     QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta"));
     QCOMPARE(e.window.focusWidget(), e.window.btnFocus);
+}
+
+void TestCardEditor::save_onAFullDiskLeavesTheCardFileAsItWas()
+{
+    Editor e;
+    e.folder.write(kCardFile, cards(2));
+    e.fillRequired(QStringLiteral("Terza"));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+    {
+        // Room for part of the third record only.
+        const test::FileSizeLimit full(8192);
+        e.click("cmdSalva");
+    }
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
+    QCOMPARE(e.cardFile().size(), 2 * 3224);
+    QCOMPARE(e.cardFile(), cards(2));
+    QCOMPARE(e.window.lblPosizione->text(), QString());
+    QVERIFY(!QFileInfo::exists(e.photoPath(3)));
+
+    // With room again the same card is saved as card 3, right after card 2.
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    QVERIFY2(e.dialogs.done(), qPrintable(e.report()));
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("3"));
+    QCOMPARE(e.cardFile().left(2 * 3224), cards(2));
+    QCOMPARE(e.cardFile().size(), 3 * 3224);
+    QCOMPARE(fieldBytes(e.cardFile().mid(2 * 3224), "Descrizione"), QByteArray("Terza"));
 }
 
 void TestCardEditor::save_labelPastTheEndGrowsTheFile()
