@@ -4,6 +4,7 @@
 #include "platform/forms/linktext.h"
 #include "platform/forms/picture.h"
 #include "archive/frmarchivio.h"
+#include "cards/schedamoneta.h"
 #include "shell/crypt.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
@@ -21,11 +22,15 @@
 #include "testsupport/typing.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace calvetra;
 
@@ -95,6 +100,8 @@ private slots:
     void store_normalisesOnlyAsciiLetters();
 
     void startup_onlyTheLoginWindowIsVisible();
+    void startup_fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram_data();
+    void startup_fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram();
     void login_okFollowsTheTypedText();
     void login_wrongPasswordEmptiesTheEdit();
     void login_acceptsNormalisedPassword_data();
@@ -232,6 +239,51 @@ void TestShell::startup_onlyTheLoginWindowIsVisible()
     QCOMPARE(QApplication::focusWidget(), p.login()->txtPassword);
     QVERIFY(p.login()->effPassword->isVisible());
     QVERIFY(!p.login()->cmdOK->isEnabled());
+}
+
+void TestShell::startup_fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("size"); // -1: no such file
+    // The saving program saves a third card into a file of two, and quits
+    // with 0 once the access error was shown.
+    QTest::newRow("card editor's save") << QStringLiteral(CALVETRA_SAVING_PROGRAM) << 0
+                                        << QStringLiteral("Archivio_Monete_Cent_01.pro") << qint64(2 * 3224);
+    QTest::newRow("installer's manual") << QStringLiteral(CALVETRA_INSTALLER) << 1 << QStringLiteral("Guida.pdf")
+                                        << qint64(-1);
+}
+
+void TestShell::startup_fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram()
+{
+    QFETCH(QString, program);
+    QFETCH(int, exitCode);
+    QFETCH(QString, file);
+    QFETCH(qint64, size);
+    test::TestFolder folder;
+    folder.write(QStringLiteral("Archivio_Monete_Cent_01.pro"), TSchedaMoneta().encode().repeated(2));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([] {
+        // Started as a shell starts it: the signal at its default, which ends
+        // the process, and room for part of one more record only.
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8192;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(program, {folder.path()});
+    QVERIFY(process.waitForFinished(120000));
+    const QByteArray errors = process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == exitCode, errors.constData());
+    const QFileInfo info(folder.file(file));
+    QCOMPARE(info.exists() ? info.size() : qint64(-1), size);
 }
 
 void TestShell::login_okFollowsTheTypedText()
