@@ -28,6 +28,8 @@ private slots:
 
     void ini_readsValues_data();
     void ini_readsValues();
+    void ini_namesIgnoreTheCaseOfAToZOnly_data();
+    void ini_namesIgnoreTheCaseOfAToZOnly();
     void ini_writeKeepsTheRestOfTheFile_data();
     void ini_writeKeepsTheRestOfTheFile();
     void ini_missingOrUnreadableFileGivesDefault();
@@ -118,6 +120,11 @@ void TestPlatform::ini_readsValues_data()
     QTest::newRow("quoted value") << QByteArray("[Accesso]\nValore=\" a \"\n") << " a " << true;
     QTest::newRow("key in other section") << QByteArray("[Altro]\nValore=X\n") << "" << false;
     QTest::newRow("empty file") << QByteArray() << "" << false;
+    QTest::newRow("byte-order mark before the section")
+        << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=AB12\r\n") << "AB12" << true;
+    QTest::newRow("byte-order mark, UTF-8 value")
+        << QByteArray("\xEF\xBB\xBF[Accesso]\nValore=Citt\xC3\xA0\n") << "Città" << true;
+    QTest::newRow("byte-order mark only") << QByteArray("\xEF\xBB\xBF") << "" << false;
 }
 
 void TestPlatform::ini_readsValues()
@@ -129,6 +136,36 @@ void TestPlatform::ini_readsValues()
     QCOMPARE(value.has_value(), found);
     if (found)
         QCOMPARE(*value, expected);
+}
+
+void TestPlatform::ini_namesIgnoreTheCaseOfAToZOnly_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    const QByteArray cp1252("[CITT\xC0]\r\nVALOR\xC8=1\r\n");
+    QTest::newRow("A to Z in other case") << QByteArray("[ACCESSO]\nVALORE=1\n") << "accesso" << "valore" << true;
+    QTest::newRow("accented names as written") << cp1252 << "cittÀ" << "VALORÈ" << true;
+    QTest::newRow("accented key in other case") << cp1252 << "cittÀ" << "valorè" << false;
+    QTest::newRow("accented section in other case") << cp1252 << "CITTà" << "VALORÈ" << false;
+    QTest::newRow("UTF-8 behind a byte-order mark, as written")
+        << QByteArray("\xEF\xBB\xBF[Citt\xC3\xA0]\nVALOR\xC3\x88=1\n") << "città" << "VALORÈ" << true;
+    QTest::newRow("UTF-8 behind a byte-order mark, other case")
+        << QByteArray("\xEF\xBB\xBF[Citt\xC3\xA0]\nVALOR\xC3\x88=1\n") << "città" << "valorè" << false;
+}
+
+void TestPlatform::ini_namesIgnoreTheCaseOfAToZOnly()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    QCOMPARE(iniValue(content, section, key).has_value(), found);
+    // A write replaces the line it finds, or adds one.
+    const QByteArray written = iniWithValue(content, section, key, QStringLiteral("2"));
+    QCOMPARE(written.count('\n') == content.count('\n'), found);
+    QCOMPARE(iniValue(written, section, key), std::optional<QString>(QStringLiteral("2")));
 }
 
 void TestPlatform::ini_writeKeepsTheRestOfTheFile_data()
@@ -150,6 +187,12 @@ void TestPlatform::ini_writeKeepsTheRestOfTheFile_data()
     QTest::newRow("empty file")
         << QByteArray()
         << QByteArray("[Accesso]\r\nValore=NEW\r\n");
+    QTest::newRow("byte-order mark kept")
+        << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=OLD\r\n")
+        << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=NEW\r\n");
+    QTest::newRow("byte-order mark kept, section appended")
+        << QByteArray("\xEF\xBB\xBF[Altro]\nk=\xC3\xA8\n")
+        << QByteArray("\xEF\xBB\xBF[Altro]\nk=\xC3\xA8\n[Accesso]\nValore=NEW\n");
 }
 
 void TestPlatform::ini_writeKeepsTheRestOfTheFile()

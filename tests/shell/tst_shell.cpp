@@ -107,6 +107,7 @@ private slots:
     void login_acceptsNormalisedPassword_data();
     void login_acceptsNormalisedPassword();
     void login_unreadableStoreKeepsTheWindowAsItWas();
+    void login_passwordFileWithAByteOrderMark();
     void login_enterConfirmsOnlyANonBlankPassword();
     void login_exitTerminates();
 
@@ -116,6 +117,7 @@ private slots:
     void change_mismatchedConfirmation();
     void change_success();
     void change_failedWriteKeepsThePasswordFile();
+    void change_keepsTheByteOrderMark();
     void change_closeReturnsToLoginUnchanged();
 
     void menu_helpShowsTheProgramHelp();
@@ -357,6 +359,20 @@ void TestShell::login_unreadableStoreKeepsTheWindowAsItWas()
     QVERIFY(p.login()->isVisible());
 }
 
+void TestShell::login_passwordFileWithAByteOrderMark()
+{
+    // As an editor that adds a UTF-8 byte-order mark saves the file.
+    Program p;
+    p.folder.write(QStringLiteral("unins000.dll"),
+                   "\xEF\xBB\xBF[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("MONETE2002")).toLatin1() + "\r\n");
+    p.start();
+    typeText(p.login()->txtPassword, QStringLiteral("monete2002"));
+    QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
+    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    QVERIFY(p.menu()->isVisible());
+    QVERIFY(!p.login()->isVisible());
+}
+
 void TestShell::login_enterConfirmsOnlyANonBlankPassword()
 {
     Program p;
@@ -512,6 +528,29 @@ void TestShell::change_failedWriteKeepsThePasswordFile()
     QVERIFY(c->isVisible());
     QCOMPARE(c->txtPasswordNew->text(), QStringLiteral("nuova"));
     QCOMPARE(p.folder.read(QStringLiteral("unins000.dll")), before);
+}
+
+void TestShell::change_keepsTheByteOrderMark()
+{
+    Program p;
+    p.folder.write(QStringLiteral("unins000.dll"),
+                   "\xEF\xBB\xBF[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("MONETE2002")).toLatin1() + "\r\n");
+    p.start();
+    openChange(p);
+    TfrmCambiaPassword *c = p.change();
+    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
+    typeText(c->txtPasswordNew, QStringLiteral("collezione"));
+    typeText(c->txtConferma, QStringLiteral("collezione"));
+    p.dialogs.expectMessage(kChanged);
+    QTest::mouseClick(c->cmdOK, Qt::LeftButton);
+    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    QCOMPARE(p.folder.read(QStringLiteral("unins000.dll")),
+             "\xEF\xBB\xBF[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("COLLEZIONE")).toLatin1() + "\r\n");
+
+    typeText(p.login()->txtPassword, QStringLiteral("collezione"));
+    QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
+    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    QVERIFY(p.menu()->isVisible());
 }
 
 void TestShell::change_closeReturnsToLoginUnchanged()
