@@ -241,6 +241,10 @@ void TestOutput::footerInRegionalFormats_data()
         << QLocale(QLocale::German, QLocale::Germany) << "Stampa eseguita in data 05.03.2026 alle ore 09:07:03";
     QTest::newRow("italian: slash")
         << QLocale(QLocale::Italian, QLocale::Italy) << "Stampa eseguita in data 05/03/2026 alle ore 09:07:03";
+    QTest::newRow("arabic: right-to-left marks around the slash")
+        << QLocale(QLocale::Arabic, QLocale::Comoros) << "Stampa eseguita in data 05/03/2026 alle ore 09:07:03";
+    QTest::newRow("catalan: time zone in brackets")
+        << QLocale(QLocale::Catalan, QLocale::Spain) << "Stampa eseguita in data 05/03/2026 alle ore 9:07:03";
 }
 
 void TestOutput::footerInRegionalFormats()

@@ -10,6 +10,7 @@
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace calvetra;
@@ -43,6 +44,9 @@ private slots:
 
     void formats_shortDateUsesRegionalSeparator_data();
     void formats_shortDateUsesRegionalSeparator();
+    void formats_longTimeWithoutTheZone_data();
+    void formats_longTimeWithoutTheZone();
+    void formats_noLocaleLeavesTracesOfTheZone();
 };
 
 void TestPlatform::cp1252_everyByteRoundTrips()
@@ -291,6 +295,8 @@ void TestPlatform::formats_shortDateUsesRegionalSeparator_data()
     QTest::newRow("italian slash") << QLocale(QLocale::Italian, QLocale::Italy) << QStringLiteral("05/03/2026");
     QTest::newRow("german dot") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("05.03.2026");
     QTest::newRow("dutch hyphen") << QLocale(QLocale::Dutch, QLocale::Netherlands) << QStringLiteral("05-03-2026");
+    // "d\u200f/M\u200f/yyyy": a right-to-left mark before each slash.
+    QTest::newRow("arabic, marks around the slash") << QLocale(QLocale::Arabic, QLocale::Egypt) << QStringLiteral("05/03/2026");
 }
 
 void TestPlatform::formats_shortDateUsesRegionalSeparator()
@@ -303,6 +309,44 @@ void TestPlatform::formats_shortDateUsesRegionalSeparator()
     QCOMPARE(formatShortDate(QDate(2026, 3, 5)), expected);
     QCOMPARE(formatSettings().decimalSeparator, QChar(u','));
     formatSettings() = saved;
+}
+
+void TestPlatform::formats_longTimeWithoutTheZone_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("german: HH:mm:ss t") << QLocale(QLocale::German, QLocale::Germany) << "HH:mm:ss";
+    QTest::newRow("catalan: H:mm:ss (t)") << QLocale(QLocale::Catalan, QLocale::Spain) << "H:mm:ss";
+    QTest::newRow("taiwanese: Bh:mm:ss [t]") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "Bh:mm:ss";
+    QTest::newRow("belarusian: HH:mm:ss, t") << QLocale(QLocale::Belarusian, QLocale::Belarus) << "HH:mm:ss";
+    QTest::newRow("burmese: t HH:mm:ss") << QLocale(QLocale::Burmese, QLocale::Myanmar) << "HH:mm:ss";
+    QTest::newRow("low german: quoted text kept")
+        << QLocale(QLocale::LowGerman, QLocale::Germany) << "'Klock' H.mm:ss";
+    QTest::newRow("norwegian nynorsk: quoted text kept")
+        << QLocale(QLocale::NorwegianNynorsk, QLocale::Norway) << "'kl'. HH:mm:ss";
+}
+
+void TestPlatform::formats_longTimeWithoutTheZone()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, pattern);
+    QCOMPARE(longTimeFormatOf(locale), pattern);
+}
+
+void TestPlatform::formats_noLocaleLeavesTracesOfTheZone()
+{
+    static const QRegularExpression traces(QStringLiteral("\\(\\s*\\)|\\[\\s*\\]|\\s\\s|^[\\s,]|[\\s,]$"));
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const QString pattern = longTimeFormatOf(locale);
+        QString unquoted = pattern;
+        unquoted.remove(QRegularExpression(QStringLiteral("'[^']*'")));
+        QVERIFY2(!unquoted.contains(u't') && !pattern.contains(traces),
+                 qPrintable(locale.name() + QStringLiteral(": ") + locale.timeFormat(QLocale::LongFormat)
+                            + QStringLiteral(" -> ") + pattern));
+        const QChar separator = dateSeparatorOf(locale);
+        QVERIFY2(separator.isPrint() && !separator.isSpace(), qPrintable(locale.name()));
+    }
 }
 
 QTEST_MAIN(TestPlatform)
