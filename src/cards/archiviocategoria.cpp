@@ -73,12 +73,18 @@ void ArchivioCategoria::scan(const std::function<void(int, const RecordView &)> 
 void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &scheda)
 {
     const QByteArray record = scheda.encode();
+    const qint64 length = m_device->size();
     if (!m_device->seek(offset))
         fail("cannot position", m_device.get());
-    if (m_device->write(record) != kRecord)
-        fail("short write", m_device.get());
-    if (auto *file = qobject_cast<QFileDevice *>(m_device.get()); file && !file->flush())
-        fail("cannot flush", m_device.get());
+    auto *file = qobject_cast<QFileDevice *>(m_device.get());
+    if (m_device->write(record) != kRecord || (file && !file->flush())) {
+        // A full disk takes part of the record: cut the file back to the
+        // length it had, so that a failed save leaves no stray bytes behind.
+        const std::string reason = "cannot write: " + m_device->errorString().toStdString();
+        if (file && file->size() > length)
+            file->resize(length);
+        throw FileError(reason);
+    }
 }
 
 QString cardFilePath(const TDescrittoreCategoria &categoria)

@@ -10,6 +10,7 @@
 #include "platform/report/printing.h"
 #include "resources/pictures.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -78,6 +79,16 @@ void CardPrintDialog::showEvent(QShowEvent *event)
         FormShow();
     }
     QDialog::showEvent(event);
+}
+
+void CardPrintDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Neither button is the cancel button, so Esc closes nothing here.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void CardPrintDialog::FormShow()

@@ -40,6 +40,7 @@ protected:
     virtual void runReport() = 0;
 
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TfrmArchivio &m_editor;

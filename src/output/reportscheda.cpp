@@ -2,10 +2,6 @@
 
 #include "platform/formats.h"
 #include "platform/text.h"
-#include "resources/pictures.h"
-
-#include <QPainter>
-#include <QSvgRenderer>
 
 namespace calvetra {
 
@@ -25,16 +21,6 @@ report::Report cardReportDesign()
     return report::Report::load(QStringLiteral(":/reports/scheda_moneta.json"));
 }
 
-QImage printLogo()
-{
-    QSvgRenderer renderer(picturePath(u"logo_stampa"));
-    QImage logo(297, 184, QImage::Format_ARGB32_Premultiplied);
-    logo.fill(Qt::white);
-    QPainter painter(&logo);
-    renderer.render(&painter, QRectF(logo.rect()));
-    return logo;
-}
-
 QString footerText(const QDate &data, const QTime &ora)
 {
     return QStringLiteral("Stampa eseguita in data ") + formatShortDate(data) + QStringLiteral(" alle ore ")
@@ -45,7 +31,7 @@ void fillCardReport(report::Report &scheda, const std::array<QString, CardValueC
                         const QImage &foto, const QDate &data, const QTime &ora)
 {
     scheda.page(u"Page1").setOrientation(QPageLayout::Portrait);
-    scheda.picture(u"imgLogo").setPicture(foto.isNull() ? printLogo() : foto);
+    scheda.picture(u"imgLogo").setPicture(foto);
     for (std::size_t i = 0; i < valori.size(); ++i)
         scheda.memo(cardValueMemos()[i]).setText(trimControls(valori[i]));
     scheda.memo(u"txtCalce").setText(footerText(data, ora));

@@ -20,15 +20,12 @@ const std::array<QString, CardValueCount> &cardValueMemos();
 // The design, as stored.
 report::Report cardReportDesign();
 
-// The picture printed when the card's photo cannot be had: a large euro sign.
-QImage printLogo();
-
 // "Stampa eseguita in data " + date + " alle ore " + time, in the program's
 // short date format and the system's long time format.
 QString footerText(const QDate &data, const QTime &ora);
 
-// Fills the report: portrait page, the photo (the logo when the photo is
-// null), each value trimmed of blanks and control characters at both ends
+// Fills the report: portrait page, the photo (a null picture leaves its box
+// white), each value trimmed of blanks and control characters at both ends
 // and otherwise as it is, and the footer. Throws report::ReportError when
 // the design lacks one of the objects.
 void fillCardReport(report::Report &scheda, const std::array<QString, CardValueCount> &valori,

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <csignal>
 
 namespace calvetra {
 namespace {
@@ -74,6 +75,13 @@ void saveWholeFile(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         fail(QStringLiteral("cannot write"), path, file.errorString());
+}
+
+void ignoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 }

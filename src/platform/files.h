@@ -20,4 +20,9 @@ QByteArray readWholeFile(const QString &path);
 // leaves the previous file whole; throws FileError.
 void saveWholeFile(const QString &path, const QByteArray &bytes);
 
+// Past the process's file-size limit the kernel would end the program with
+// SIGXFSZ. Ignored, the write fails with an error instead, and the failure is
+// reported like a full disk. Called first thing at start-up.
+void ignoreFileSizeSignal();
+
 }

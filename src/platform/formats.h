@@ -25,11 +25,12 @@ void ImpostaFormati();
 // (the system's locale at start-up).
 void takeRegionalSettings(const QLocale &locale);
 
-// The separator a locale's short date format puts between day, month and year
-// ("/" where it shows none).
+// The visible separator a locale's short date format puts between day, month
+// and year ("/" where it shows none); direction marks around it do not count.
 QChar dateSeparatorOf(const QLocale &locale);
 
-// The locale's long time format without a time-zone part.
+// The locale's long time format without its time-zone part, the brackets
+// around the zone and the blanks or comma that joined it to the rest.
 QString longTimeFormatOf(const QLocale &locale);
 
 QString formatShortDate(const QDate &date);

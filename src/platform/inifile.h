@@ -6,10 +6,12 @@
 namespace calvetra {
 
 // INI files in the classic Windows form: "[Section]" lines and "Key=Value"
-// lines; section and key names compare without regard to the case of A to Z.
-// Writing one value keeps every other byte of the file as it was.
+// lines; section and key names compare without regard to the case of A to Z
+// (accented letters compare as they are). The text is cp1252, or UTF-8 behind
+// a leading UTF-8 byte-order mark. Writing one value keeps every other byte
+// of the file as it was, the byte-order mark included.
 
-// The value of the key in the section of an INI text (cp1252 bytes), if present.
+// The value of the key in the section of an INI text, if present.
 std::optional<QString> iniValue(const QByteArray &content, const QString &section, const QString &key);
 
 // The INI text with the key of the section set to the value: the key's line

@@ -4,6 +4,7 @@
 #include "output/frmanteprima.h"
 #include "output/frmstampa.h"
 #include "platform/forms/perusewindow.h"
+#include "platform/files.h"
 #include "platform/formats.h"
 #include "platform/forms/formbuilder.h"
 #include "shell/frmavvio.h"
@@ -72,6 +73,8 @@ void WindowSet::start()
 
 int runCalvetra(int argc, char **argv)
 {
+    // A write past a file-size limit fails and is reported; it does not end the program.
+    ignoreFileSizeSignal();
     // Render in software, decided before any window or canvas exists.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);

@@ -98,6 +98,7 @@ private slots:
     void save_appendsThenOverwrites();
     void save_overwriteTouchesOnlyItsRecord();
     void save_cardFileThatCannotBeOpened();
+    void save_onAFullDiskLeavesTheCardFileAsItWas();
     void save_labelPastTheEndGrowsTheFile();
     void save_photoThatCannotBeStoredStaysOnScreen();
     void save_failedPhotoWriteKeepsThePreviousPhoto();
@@ -376,6 +377,34 @@ void TestCardEditor::save_cardFileThatCannotBeOpened()
     QVERIFY(!QFileInfo::exists(e.photoPath(1)));
     QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta"));
     QCOMPARE(e.window.focusWidget(), e.window.btnFocus);
+}
+
+void TestCardEditor::save_onAFullDiskLeavesTheCardFileAsItWas()
+{
+    Editor e;
+    e.folder.write(kCardFile, cardRecords(2));
+    e.fillRequired(QStringLiteral("Terza"));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+    {
+        // Room for part of the third record only.
+        const test::FileSizeLimit full(8192);
+        e.click("cmdSalva");
+    }
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
+    QCOMPARE(e.cardFile().size(), 2 * test::kRecordSize);
+    QCOMPARE(e.cardFile(), cardRecords(2));
+    QCOMPARE(e.window.lblPosizione->text(), QString());
+    QVERIFY(!QFileInfo::exists(e.photoPath(3)));
+
+    // With room again the same card is saved as card 3, right after card 2.
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("3"));
+    QCOMPARE(e.cardFile().left(2 * test::kRecordSize), cardRecords(2));
+    QCOMPARE(e.cardFile().size(), 3 * test::kRecordSize);
+    QCOMPARE(fieldBytes(e.cardFile().mid(2 * test::kRecordSize), "Descrizione"), QByteArray("Terza"));
 }
 
 void TestCardEditor::save_labelPastTheEndGrowsTheFile()
@@ -836,7 +865,7 @@ void TestCardEditor::save_photoKeepsItsBytesAndIsWrittenOnce()
     // Saved again as it is on screen, then read back and saved: only the
     // record is written. A photo file written now would fail and be reported.
     {
-        const test::FileSizeLimit limit(3224 + 512);
+        const test::FileSizeLimit limit(test::kRecordSize + 512);
         e.window.txtZecca->setText(QStringLiteral("Roma"));
         e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
         e.click("cmdSalva");
@@ -858,7 +887,7 @@ void TestCardEditor::save_photoKeepsItsBytesAndIsWrittenOnce()
     const QByteArray encoded = e.folder.read(QStringLiteral("Foto_Monete/Moneta_Cent_01_1.jpg"));
     QCOMPARE(QImageReader(e.photoPath(1)).size(), QSize(300, 200));
     {
-        const test::FileSizeLimit limit(3224 + 512);
+        const test::FileSizeLimit limit(test::kRecordSize + 512);
         e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
         e.click("cmdSalva");
     }

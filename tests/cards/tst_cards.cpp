@@ -77,6 +77,8 @@ private slots:
     void file_existingPathThatCannotBeOpenedFailsUnchanged();
     void file_shortReadFails();
     void file_failedWriteIsReported();
+    void file_failedWriteLeavesTheLengthItHad_data();
+    void file_failedWriteLeavesTheLengthItHad();
     void file_outOfRangeCardFails();
     void file_overwritePastTheEndGrowsTheFile();
     void accessErrorText();
@@ -325,6 +327,38 @@ void TestCards::file_failedWriteIsReported()
 
     ArchivioCategoria failing(std::make_unique<test::FailingDevice>(cardRecords(1), -1, 100));
     QVERIFY_THROWS_EXCEPTION(FileError, failing.overwrite(1, cardWith(QStringLiteral("x"))));
+}
+
+void TestCards::file_failedWriteLeavesTheLengthItHad_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("card"); // 0: append
+    QTest::addColumn<int>("limit");
+    // Each limit lets part of the record reach the disk before the write fails.
+    QTest::newRow("append to two cards") << test::cardRecords(2) << 0 << 8192;
+    QTest::newRow("append over stray bytes") << test::cardRecords(2) + QByteArray(100, 'x') << 0 << 8192;
+    QTest::newRow("overwrite past the end") << test::cardRecords(2) << 5 << 4 * test::kRecordSize + 500;
+}
+
+void TestCards::file_failedWriteLeavesTheLengthItHad()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, card);
+    QFETCH(int, limit);
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Euro_01.pro");
+    folder.write(name, before);
+    {
+        auto archivio = ApriArchivio(descriptor(TCategoria::Euro_01));
+        const test::FileSizeLimit full{rlim_t(limit)};
+        if (card == 0)
+            QVERIFY_THROWS_EXCEPTION(FileError, archivio->append(cardWith(QStringLiteral("nuova"))));
+        else
+            QVERIFY_THROWS_EXCEPTION(FileError, archivio->overwrite(card, cardWith(QStringLiteral("nuova"))));
+    }
+    // The cards are as they were; stray bytes, which are no card, may differ.
+    QCOMPARE(folder.read(name).size(), before.size());
+    QCOMPARE(folder.read(name).left(2 * test::kRecordSize), test::cardRecords(2));
 }
 
 void TestCards::file_outOfRangeCardFails()

@@ -81,6 +81,8 @@ private slots:
     void printsTheCardOnScreen();
     void nothingPrinted_data();
     void nothingPrinted();
+    void escapeClosesNothing_data();
+    void escapeClosesNothing();
     void printFailureKeepsTheWindowOpen();
     void previewPrintsTheSamePage();
 };
@@ -216,6 +218,40 @@ void TestCardWindows::nothingPrinted()
     QVERIFY(!dialog.isVisible());
     QCOMPARE(editor.fields(), before);
     QCOMPARE(QDir(editor.folder.path()).entryList(QStringList{QStringLiteral("*.pdf")}), QStringList());
+}
+
+void TestCardWindows::escapeClosesNothing_data()
+{
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("print") << false;
+    QTest::newRow("preview") << true;
+}
+
+void TestCardWindows::escapeClosesNothing()
+{
+    QFETCH(bool, preview);
+    Editor editor;
+    const QStringList before = editor.fields();
+    std::unique_ptr<CardPrintDialog> dialog;
+    if (preview)
+        dialog = std::make_unique<TfrmAnteprima>(&editor.window, editor.window);
+    else
+        dialog = std::make_unique<TfrmStampa>(&editor.window, editor.window);
+    test::ScriptedDialogs dialogs;
+    bool stayed = false;
+    whenModal([&](QWidget *modal) {
+        QCOMPARE(modal, dialog.get());
+        // Esc from the focused button and from the window itself.
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QTest::keyClick(modal, Qt::Key_Escape);
+        stayed = modal->isVisible();
+        QTest::mouseClick(dialog->btnAnnulla, Qt::LeftButton);
+    });
+    dialog->exec();
+    QVERIFY(stayed);
+    QVERIFY2(dialogs.done(), qPrintable(dialogs.report()));
+    QCOMPARE(editor.fields(), before);
 }
 
 void TestCardWindows::printFailureKeepsTheWindowOpen()

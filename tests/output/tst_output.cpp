@@ -68,6 +68,7 @@ private slots:
     void footerInRegionalFormats();
     void photoFitsOnWhite_data();
     void photoFitsOnWhite();
+    void emptyPictureLeavesTheBoxWhite();
     void overflowingTextIsClipped_data();
     void overflowingTextIsClipped();
     void missingObjectIsAnError();
@@ -240,6 +241,10 @@ void TestOutput::footerInRegionalFormats_data()
         << QLocale(QLocale::German, QLocale::Germany) << "Stampa eseguita in data 05.03.2026 alle ore 09:07:03";
     QTest::newRow("italian: slash")
         << QLocale(QLocale::Italian, QLocale::Italy) << "Stampa eseguita in data 05/03/2026 alle ore 09:07:03";
+    QTest::newRow("arabic: right-to-left marks around the slash")
+        << QLocale(QLocale::Arabic, QLocale::Comoros) << "Stampa eseguita in data 05/03/2026 alle ore 09:07:03";
+    QTest::newRow("catalan: time zone in brackets")
+        << QLocale(QLocale::Catalan, QLocale::Spain) << "Stampa eseguita in data 05/03/2026 alle ore 9:07:03";
 }
 
 void TestOutput::footerInRegionalFormats()
@@ -278,6 +283,15 @@ void TestOutput::photoFitsOnWhite()
         QCOMPARE(coloursIn(page, 1.3, 14.3, photoMm.left() - 0.3, 89.7), QSet<QRgb>{white});
     if (photoMm.top() > 15)
         QCOMPARE(coloursIn(page, 1.3, 14.3, 188.7, photoMm.top() - 0.3), QSet<QRgb>{white});
+}
+
+void TestOutput::emptyPictureLeavesTheBoxWhite()
+{
+    Report card = cardReportDesign();
+    fillCardReport(card, allValues(QString()), QImage(), QDate(2026, 3, 5), QTime(9, 7, 3));
+    QVERIFY(card.picture(u"imgLogo").picture.isNull());
+    const QImage page = renderedCard(allValues(QString()), QImage());
+    QCOMPARE(coloursIn(page, 1.3, 14.3, 188.7, 89.7), QSet<QRgb>{qRgb(255, 255, 255)});
 }
 
 void TestOutput::overflowingTextIsClipped_data()

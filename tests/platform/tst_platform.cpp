@@ -7,6 +7,7 @@
 #include "testsupport/failingfiles.h"
 #include "testsupport/testfolder.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace calvetra;
@@ -25,6 +26,8 @@ private slots:
 
     void ini_readsValues_data();
     void ini_readsValues();
+    void ini_namesIgnoreTheCaseOfAToZOnly_data();
+    void ini_namesIgnoreTheCaseOfAToZOnly();
     void ini_writeKeepsTheRestOfTheFile_data();
     void ini_writeKeepsTheRestOfTheFile();
     void ini_missingOrUnreadableFileGivesDefault();
@@ -34,6 +37,9 @@ private slots:
 
     void formats_shortDateUsesRegionalSeparator_data();
     void formats_shortDateUsesRegionalSeparator();
+    void formats_longTimeWithoutTheZone_data();
+    void formats_longTimeWithoutTheZone();
+    void formats_noLocaleLeavesTracesOfTheZone();
 };
 
 void TestPlatform::cp1252_everyByteRoundTrips()
@@ -111,6 +117,11 @@ void TestPlatform::ini_readsValues_data()
     QTest::newRow("quoted value") << QByteArray("[Accesso]\nValore=\" a \"\n") << " a " << true;
     QTest::newRow("key in other section") << QByteArray("[Altro]\nValore=X\n") << "" << false;
     QTest::newRow("empty file") << QByteArray() << "" << false;
+    QTest::newRow("byte-order mark before the section")
+        << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=AB12\r\n") << "AB12" << true;
+    QTest::newRow("byte-order mark, UTF-8 value")
+        << QByteArray("\xEF\xBB\xBF[Accesso]\nValore=Citt\xC3\xA0\n") << "Città" << true;
+    QTest::newRow("byte-order mark only") << QByteArray("\xEF\xBB\xBF") << "" << false;
 }
 
 void TestPlatform::ini_readsValues()
@@ -122,6 +133,36 @@ void TestPlatform::ini_readsValues()
     QCOMPARE(value.has_value(), found);
     if (found)
         QCOMPARE(*value, expected);
+}
+
+void TestPlatform::ini_namesIgnoreTheCaseOfAToZOnly_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("found");
+    const QByteArray cp1252("[CITT\xC0]\r\nVALOR\xC8=1\r\n");
+    QTest::newRow("A to Z in other case") << QByteArray("[ACCESSO]\nVALORE=1\n") << "accesso" << "valore" << true;
+    QTest::newRow("accented names as written") << cp1252 << "cittÀ" << "VALORÈ" << true;
+    QTest::newRow("accented key in other case") << cp1252 << "cittÀ" << "valorè" << false;
+    QTest::newRow("accented section in other case") << cp1252 << "CITTà" << "VALORÈ" << false;
+    QTest::newRow("UTF-8 behind a byte-order mark, as written")
+        << QByteArray("\xEF\xBB\xBF[Citt\xC3\xA0]\nVALOR\xC3\x88=1\n") << "città" << "VALORÈ" << true;
+    QTest::newRow("UTF-8 behind a byte-order mark, other case")
+        << QByteArray("\xEF\xBB\xBF[Citt\xC3\xA0]\nVALOR\xC3\x88=1\n") << "città" << "valorè" << false;
+}
+
+void TestPlatform::ini_namesIgnoreTheCaseOfAToZOnly()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(bool, found);
+    QCOMPARE(iniValue(content, section, key).has_value(), found);
+    // A write replaces the line it finds, or adds one.
+    const QByteArray written = iniWithValue(content, section, key, QStringLiteral("2"));
+    QCOMPARE(written.count('\n') == content.count('\n'), found);
+    QCOMPARE(iniValue(written, section, key), std::optional<QString>(QStringLiteral("2")));
 }
 
 void TestPlatform::ini_writeKeepsTheRestOfTheFile_data()
@@ -143,6 +184,12 @@ void TestPlatform::ini_writeKeepsTheRestOfTheFile_data()
     QTest::newRow("empty file")
         << QByteArray()
         << QByteArray("[Accesso]\r\nValore=NEW\r\n");
+    QTest::newRow("byte-order mark kept")
+        << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=OLD\r\n")
+        << QByteArray("\xEF\xBB\xBF[Accesso]\r\nValore=NEW\r\n");
+    QTest::newRow("byte-order mark kept, section appended")
+        << QByteArray("\xEF\xBB\xBF[Altro]\nk=\xC3\xA8\n")
+        << QByteArray("\xEF\xBB\xBF[Altro]\nk=\xC3\xA8\n[Accesso]\nValore=NEW\n");
 }
 
 void TestPlatform::ini_writeKeepsTheRestOfTheFile()
@@ -208,6 +255,8 @@ void TestPlatform::formats_shortDateUsesRegionalSeparator_data()
     QTest::newRow("italian slash") << QLocale(QLocale::Italian, QLocale::Italy) << QStringLiteral("05/03/2026");
     QTest::newRow("german dot") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("05.03.2026");
     QTest::newRow("dutch hyphen") << QLocale(QLocale::Dutch, QLocale::Netherlands) << QStringLiteral("05-03-2026");
+    // "d\u200f/M\u200f/yyyy": a right-to-left mark before each slash.
+    QTest::newRow("arabic, marks around the slash") << QLocale(QLocale::Arabic, QLocale::Egypt) << QStringLiteral("05/03/2026");
 }
 
 void TestPlatform::formats_shortDateUsesRegionalSeparator()
@@ -220,6 +269,44 @@ void TestPlatform::formats_shortDateUsesRegionalSeparator()
     QCOMPARE(formatShortDate(QDate(2026, 3, 5)), expected);
     QCOMPARE(formatSettings().decimalSeparator, QChar(u','));
     formatSettings() = saved;
+}
+
+void TestPlatform::formats_longTimeWithoutTheZone_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("german: HH:mm:ss t") << QLocale(QLocale::German, QLocale::Germany) << "HH:mm:ss";
+    QTest::newRow("catalan: H:mm:ss (t)") << QLocale(QLocale::Catalan, QLocale::Spain) << "H:mm:ss";
+    QTest::newRow("taiwanese: Bh:mm:ss [t]") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "Bh:mm:ss";
+    QTest::newRow("belarusian: HH:mm:ss, t") << QLocale(QLocale::Belarusian, QLocale::Belarus) << "HH:mm:ss";
+    QTest::newRow("burmese: t HH:mm:ss") << QLocale(QLocale::Burmese, QLocale::Myanmar) << "HH:mm:ss";
+    QTest::newRow("low german: quoted text kept")
+        << QLocale(QLocale::LowGerman, QLocale::Germany) << "'Klock' H.mm:ss";
+    QTest::newRow("norwegian nynorsk: quoted text kept")
+        << QLocale(QLocale::NorwegianNynorsk, QLocale::Norway) << "'kl'. HH:mm:ss";
+}
+
+void TestPlatform::formats_longTimeWithoutTheZone()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QString, pattern);
+    QCOMPARE(longTimeFormatOf(locale), pattern);
+}
+
+void TestPlatform::formats_noLocaleLeavesTracesOfTheZone()
+{
+    static const QRegularExpression traces(QStringLiteral("\\(\\s*\\)|\\[\\s*\\]|\\s\\s|^[\\s,]|[\\s,]$"));
+    for (const QLocale &locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const QString pattern = longTimeFormatOf(locale);
+        QString unquoted = pattern;
+        unquoted.remove(QRegularExpression(QStringLiteral("'[^']*'")));
+        QVERIFY2(!unquoted.contains(u't') && !pattern.contains(traces),
+                 qPrintable(locale.name() + QStringLiteral(": ") + locale.timeFormat(QLocale::LongFormat)
+                            + QStringLiteral(" -> ") + pattern));
+        const QChar separator = dateSeparatorOf(locale);
+        QVERIFY2(separator.isPrint() && !separator.isSpace(), qPrintable(locale.name()));
+    }
 }
 
 QTEST_MAIN(TestPlatform)

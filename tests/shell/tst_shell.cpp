@@ -2,6 +2,7 @@
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
 #include "archive/frmarchivio.h"
+#include "cards/schedamoneta.h"
 #include "shell/crypt.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
@@ -19,11 +20,15 @@
 #include "testsupport/typing.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace calvetra;
 
@@ -89,11 +94,14 @@ private slots:
     void init();
 
     void startup_onlyTheLoginWindowIsVisible();
+    void startup_fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram_data();
+    void startup_fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram();
     void login_okFollowsTheTypedText();
     void login_wrongPasswordEmptiesTheEdit();
     void login_acceptsNormalisedPassword_data();
     void login_acceptsNormalisedPassword();
     void login_unreadableStoreKeepsTheWindowAsItWas();
+    void login_passwordFileWithAByteOrderMark();
     void login_enterConfirmsOnlyANonBlankPassword();
     void login_exitTerminates();
 
@@ -103,6 +111,7 @@ private slots:
     void change_mismatchedConfirmation();
     void change_success();
     void change_failedWriteKeepsThePasswordFile();
+    void change_keepsTheByteOrderMark();
     void change_closeReturnsToLoginUnchanged();
 
     void menu_helpShowsTheProgramHelp();
@@ -133,6 +142,51 @@ void TestShell::startup_onlyTheLoginWindowIsVisible()
     QCOMPARE(QApplication::focusWidget(), p.login()->txtPassword);
     QVERIFY(p.login()->effPassword->isVisible());
     QVERIFY(!p.login()->cmdOK->isEnabled());
+}
+
+void TestShell::startup_fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("size"); // -1: no such file
+    // The saving program saves a third card into a file of two, and quits
+    // with 0 once the access error was shown.
+    QTest::newRow("card editor's save") << QStringLiteral(CALVETRA_SAVING_PROGRAM) << 0
+                                        << QStringLiteral("Archivio_Monete_Cent_01.pro") << qint64(2 * 3224);
+    QTest::newRow("installer's manual") << QStringLiteral(CALVETRA_INSTALLER) << 1 << QStringLiteral("Guida.pdf")
+                                        << qint64(-1);
+}
+
+void TestShell::startup_fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram()
+{
+    QFETCH(QString, program);
+    QFETCH(int, exitCode);
+    QFETCH(QString, file);
+    QFETCH(qint64, size);
+    test::TestFolder folder;
+    folder.write(QStringLiteral("Archivio_Monete_Cent_01.pro"), TSchedaMoneta().encode().repeated(2));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setChildProcessModifier([] {
+        // Started as a shell starts it: the signal at its default, which ends
+        // the process, and room for part of one more record only.
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 8192;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    process.start(program, {folder.path()});
+    QVERIFY(process.waitForFinished(120000));
+    const QByteArray errors = process.readAllStandardError();
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(process.exitCode() == exitCode, errors.constData());
+    const QFileInfo info(folder.file(file));
+    QCOMPARE(info.exists() ? info.size() : qint64(-1), size);
 }
 
 void TestShell::login_okFollowsTheTypedText()
@@ -204,6 +258,20 @@ void TestShell::login_unreadableStoreKeepsTheWindowAsItWas()
     VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(p.login()->txtPassword->text(), QStringLiteral("segreta"));
     QVERIFY(p.login()->isVisible());
+}
+
+void TestShell::login_passwordFileWithAByteOrderMark()
+{
+    // As an editor that adds a UTF-8 byte-order mark saves the file.
+    Program p;
+    p.folder.write(QStringLiteral("unins000.dll"),
+                   "\xEF\xBB\xBF[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("MONETE2002")).toLatin1() + "\r\n");
+    p.start();
+    typeText(p.login()->txtPassword, QStringLiteral("monete2002"));
+    QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
+    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    QVERIFY(p.menu()->isVisible());
+    QVERIFY(!p.login()->isVisible());
 }
 
 void TestShell::login_enterConfirmsOnlyANonBlankPassword()
@@ -353,6 +421,29 @@ void TestShell::change_failedWriteKeepsThePasswordFile()
     QVERIFY(c->isVisible());
     QCOMPARE(c->txtPasswordNew->text(), QStringLiteral("nuova"));
     QCOMPARE(p.folder.read(QStringLiteral("unins000.dll")), before);
+}
+
+void TestShell::change_keepsTheByteOrderMark()
+{
+    Program p;
+    p.folder.write(QStringLiteral("unins000.dll"),
+                   "\xEF\xBB\xBF[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("MONETE2002")).toLatin1() + "\r\n");
+    p.start();
+    openChange(p);
+    TfrmCambiaPassword *c = p.change();
+    typeText(c->txtPasswordOld, QStringLiteral("monete2002"));
+    typeText(c->txtPasswordNew, QStringLiteral("collezione"));
+    typeText(c->txtConferma, QStringLiteral("collezione"));
+    p.dialogs.expectMessage(kChanged);
+    QTest::mouseClick(c->cmdOK, Qt::LeftButton);
+    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    QCOMPARE(p.folder.read(QStringLiteral("unins000.dll")),
+             "\xEF\xBB\xBF[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("COLLEZIONE")).toLatin1() + "\r\n");
+
+    typeText(p.login()->txtPassword, QStringLiteral("collezione"));
+    QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
+    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    QVERIFY(p.menu()->isVisible());
 }
 
 void TestShell::change_closeReturnsToLoginUnchanged()

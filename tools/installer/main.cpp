@@ -4,6 +4,7 @@
 #include "manual.h"
 
 #include "platform/buildsettings.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "shell/passwordstore.h"
 
@@ -13,6 +14,8 @@
 
 int main(int argc, char **argv)
 {
+    // A write past a file-size limit fails and is reported; it does not end the tool.
+    calvetra::ignoreFileSizeSignal();
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2) {
@@ -27,7 +30,8 @@ int main(int argc, char **argv)
             calvetra::writePassword(QString::fromLatin1(calvetra::settings::firstAccessPassword), passwordFile);
         const QString manual = folder + QStringLiteral("/Guida.pdf");
         const QString temporary = manual + QStringLiteral(".new");
-        calvetra::writeManual(temporary);
+        if (!calvetra::writeManual(temporary))
+            throw calvetra::FileError("cannot write " + temporary.toStdString());
         calvetra::copyFileReplacing(temporary, manual);
         QFile::remove(temporary);
     } catch (const std::exception &e) {

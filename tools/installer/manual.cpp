@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextDocument>
 
 namespace calvetra {
@@ -47,16 +48,27 @@ bool writeManual(const QString &path)
                         .arg(web.toHtmlEscaped(), mail.toHtmlEscaped()));
     html += QStringLiteral("</body></html>");
 
-    QPdfWriter pdf(path);
-    pdf.setTitle(QStringLiteral("Calvetra - Guida all'utilizzo del software"));
-    pdf.setCreator(QStringLiteral("Calvetra"));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
+    // The PDF writer says nothing of a failed write (a full disk, a file-size
+    // limit), so it writes to a file whose errors are checked here.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QPdfWriter pdf(&file);
+        pdf.setTitle(QStringLiteral("Calvetra - Guida all'utilizzo del software"));
+        pdf.setCreator(QStringLiteral("Calvetra"));
+        pdf.setPageSize(QPageSize(QPageSize::A4));
+        pdf.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
 
-    QTextDocument document;
-    document.setHtml(html);
-    document.print(&pdf);
-    return true;
+        QTextDocument document;
+        document.setHtml(html);
+        document.print(&pdf);
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 }

@@ -16,28 +16,26 @@ namespace {
 // decimals and sums of them drift.
 constexpr double kEps = 1e-6;
 
-QFont fontFor(const ReportFont &font, const QPaintDevice &device)
+// Qt sizes a font in whole pixels of the device it is made for, so a font
+// made for the report unit would print up to half a unit too large (8 pt,
+// 10.67 units, as 11 units: 8.25 pt). Text is drawn with a font of this many
+// pixels instead, under a scale that brings it to the design's size exactly.
+constexpr int kDrawingPixels = 1000;
+
+struct DrawingFont {
+    QFont font;   // kDrawingPixels high
+    double scale; // from the font's pixels to report units
+};
+
+DrawingFont drawingFont(const ReportFont &font)
 {
     QFont f(font.family);
-    // The painter works in report units, so the font is sized for one device
-    // pixel per unit and scaled with everything else.
-    f.setPointSizeF(font.pixelSize * 72.0 / device.logicalDpiY());
+    f.setPixelSize(kDrawingPixels);
     f.setBold(font.bold);
     f.setItalic(font.italic);
+    // Unhinted, the glyphs and advances scale with the size, on every device.
     f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
-
-// Font metrics in report units, the same on every device.
-const QPaintDevice &unitDevice()
-{
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        image.setDotsPerMeterX(3780);
-        image.setDotsPerMeterY(3780);
-        return image;
-    }();
-    return device;
+    return {f, font.pixelSize / kDrawingPixels};
 }
 
 double lineTop(const ReportObject &memo, int line)
@@ -159,10 +157,9 @@ void paintMemo(QPainter &painter, const ReportObject &o, const QRectF &box, Line
     painter.save();
     if (o.clipped)
         painter.setClipRect(box, Qt::IntersectClip);
-    const QFont font = fontFor(o.font, *painter.device());
-    const QFontMetricsF metrics(font, painter.device());
-    painter.setFont(font);
-    painter.setPen(o.font.colour);
+    const DrawingFont drawing = drawingFont(o.font);
+    const QFontMetricsF metrics(drawing.font);
+    const double scale = drawing.scale;
 
     const QRectF inner = box.adjusted(o.gapX, o.gapY, -o.gapX, -o.gapY);
     const double block = o.lines.size() * o.lineHeight;
@@ -172,14 +169,19 @@ void paintMemo(QPainter &painter, const ReportObject &o, const QRectF &box, Line
     else if (o.vAlign == VAlign::Bottom)
         top += inner.height() - block;
 
+    // From here on the painter's unit is the drawing font's pixel.
+    painter.scale(scale, scale);
+    painter.setFont(drawing.font);
+    painter.setPen(o.font.colour);
     for (int k = lines.first; k < lines.first + lines.count; ++k) {
         const QString &line = o.lines.at(k);
         double x = inner.left();
         if (o.hAlign != HAlign::Left) {
-            const double width = metrics.horizontalAdvance(line);
+            const double width = metrics.horizontalAdvance(line) * scale;
             x = o.hAlign == HAlign::Centre ? inner.left() + (inner.width() - width) / 2 : inner.right() - width;
         }
-        painter.drawText(QPointF(x, top + k * o.lineHeight + metrics.ascent()), line);
+        const double baseline = top + k * o.lineHeight + metrics.ascent() * scale;
+        painter.drawText(QPointF(x / scale, baseline / scale), line);
     }
     painter.restore();
 }
@@ -372,8 +374,10 @@ void Report::prepare()
     forEachObject(out->design, [&](ReportObject &o) {
         if (o.kind != ObjectKind::Memo)
             return;
-        if (o.lineHeight <= 0)
-            o.lineHeight = QFontMetricsF(fontFor(o.font, unitDevice()), &unitDevice()).height();
+        if (o.lineHeight <= 0) {
+            const DrawingFont drawing = drawingFont(o.font);
+            o.lineHeight = QFontMetricsF(drawing.font).height() * drawing.scale;
+        }
         if (o.expressions)
             o.lines.replaceInStrings(QStringLiteral("[DATE]"), today);
     });

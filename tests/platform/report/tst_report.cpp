@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QToolBar>
 #include <QtTest>
 
@@ -64,6 +66,39 @@ int pdfPageCount(const QString &path)
     return int(QString::fromLatin1(file.readAll()).count(page));
 }
 
+// The width in points of a word as pdftotext places it on the first page, or -1.
+double pdfWordWidth(const QString &path, const QString &word)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    static const QRegularExpression box(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    auto it = box.globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(3) == word)
+            return m.captured(2).toDouble() - m.captured(1).toDouble();
+    }
+    return -1;
+}
+
+// The columns of a page image that hold ink between two rows.
+std::pair<int, int> inkColumns(const QImage &page, int fromRow, int toRow)
+{
+    int left = page.width();
+    int right = -1;
+    for (int y = fromRow; y < toRow; ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return {left, right};
+}
+
 }
 
 class TestReport : public QObject {
@@ -78,6 +113,8 @@ private slots:
     void preparedReportIsACopy();
     void printThroughTheDialog_data();
     void printThroughTheDialog();
+    void textPrintsAtTheDesignSize_data();
+    void textPrintsAtTheDesignSize();
     void pdfThatCannotBeWritten_data();
     void pdfThatCannotBeWritten();
     void pdfWriteFailureKeepsPreviousFile();
@@ -237,6 +274,57 @@ void TestReport::printThroughTheDialog()
     QCOMPARE(QFile::exists(pdf), accepted);
     if (accepted)
         QCOMPARE(pdfPageCount(pdf), 1);
+}
+
+void TestReport::textPrintsAtTheDesignSize_data()
+{
+    QTest::addColumn<double>("units"); // the design's size: pixels at 96 per inch
+    QTest::addColumn<double>("points");
+    QTest::newRow("8 pt") << 10.66667 << 8.0;
+    QTest::newRow("9 pt") << 12.0 << 9.0;
+    QTest::newRow("11 pt") << 14.66667 << 11.0;
+    QTest::newRow("12 pt") << 16.0 << 12.0;
+}
+
+void TestReport::textPrintsAtTheDesignSize()
+{
+    QFETCH(double, units);
+    QFETCH(double, points);
+    const QString word = QStringLiteral("QuotazioneRaffigurazioneMMMM");
+    Report report = Report::fromJson(design(QStringLiteral(R"("objects": [{"name": "txtA", "kind": "memo", "left": 0,
+        "top": 0, "width": 700, "height": 40, "font": {"family": "Arial", "size": %1}, "text": "%2"}])")
+                                                .arg(units)
+                                                .arg(word)));
+    report.prepare();
+
+    // The font's own metrics, at Arial's design grid of 2048 units per em,
+    // where whole pixels lose nothing.
+    QFont em(QStringLiteral("Arial"));
+    em.setPixelSize(2048);
+    em.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(em);
+
+    // On an image at 288 dpi a point is 4 pixels; the memo's box starts at
+    // the 10 mm margin.
+    const QImage page = report.renderPage(0, 288);
+    const int margin = qRound(10 / 25.4 * 288);
+    const auto [left, right] = inkColumns(page, margin, margin + 40 * 3);
+    const double ink = metrics.tightBoundingRect(word).width() / 2048 * points * 4;
+    QVERIFY2(qAbs((right - left + 1) - ink) < 2.0,
+             qPrintable(QStringLiteral("ink %1 px wide, the font gives %2 px").arg(right - left + 1).arg(ink)));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QSKIP("pdftotext is not installed");
+    test::TestFolder folder;
+    report.exportPdf(folder.file(QStringLiteral("size.pdf")));
+    const double printed = pdfWordWidth(folder.file(QStringLiteral("size.pdf")), word);
+    const double expected = metrics.horizontalAdvance(word) / 2048 * points;
+    QVERIFY2(qAbs(printed / expected - 1) < 0.002,
+             qPrintable(QStringLiteral("printed %1 pt wide: %2 pt; the font at %3 pt gives %4 pt")
+                            .arg(printed)
+                            .arg(printed / expected * points, 0, 'f', 3)
+                            .arg(points)
+                            .arg(expected)));
 }
 
 void TestReport::pdfThatCannotBeWritten_data()
