@@ -46,8 +46,8 @@ int numberFrom(const QString &label)
 }
 
 
-TfrmArchivio::TfrmArchivio(TCategoria categoria, Wiring &wiring, QWidget *parent)
-    : QWidget(parent), m_descriptor(calvetra::descriptor(categoria)), m_wiring(wiring)
+TfrmArchivio::TfrmArchivio(TCategoria category, Wiring &wiring, QWidget *parent)
+    : QWidget(parent), m_descriptor(calvetra::descriptor(category)), m_wiring(wiring)
 {
     setObjectName(QStringLiteral("frmArchivio_") + m_descriptor.NomeCategoria);
     setWindowTitle(m_descriptor.editorCaption());
@@ -233,19 +233,19 @@ bool TfrmArchivio::eventFilter(QObject *watched, QEvent *event)
 
 // ---- the current card ----------------------------------------------------
 
-void TfrmArchivio::MostraScheda(const TSchedaMoneta &scheda, int cardNumber)
+void TfrmArchivio::MostraScheda(const TSchedaMoneta &card, int cardNumber)
 {
     for (const CardField &f : cardFields())
-        setControlText(f, trimControls(scheda.*f.member));
+        setControlText(f, trimControls(card.*f.member));
     lblPosizione->setText(QString::number(cardNumber));
 }
 
 TSchedaMoneta TfrmArchivio::RaccogliScheda() const
 {
-    TSchedaMoneta scheda;
+    TSchedaMoneta card;
     for (const CardField &f : cardFields())
-        scheda.*f.member = fieldValue(controlText(f), f.width);
-    return scheda;
+        card.*f.member = fieldValue(controlText(f), f.width);
+    return card;
 }
 
 void TfrmArchivio::clearAttachments()
@@ -323,15 +323,15 @@ void TfrmArchivio::cmdSalvaClick()
     const QString before = lblPosizione->text();
     bool overwritten = false;
     try {
-        auto archivio = ApriArchivio(m_descriptor);
-        const TSchedaMoneta scheda = RaccogliScheda();
+        auto cardFile = ApriArchivio(m_descriptor);
+        const TSchedaMoneta card = RaccogliScheda();
         if (!trimControls(before).isEmpty()) {
             const int n = numberFrom(before);
-            archivio->overwrite(n, scheda);
+            cardFile->overwrite(n, card);
             lblPosizione->setText(QString::number(n));
             overwritten = true;
         } else {
-            lblPosizione->setText(QString::number(archivio->append(scheda)));
+            lblPosizione->setText(QString::number(cardFile->append(card)));
         }
     } catch (const std::exception &) {
         lblPosizione->setText(before);
@@ -392,21 +392,21 @@ void TfrmArchivio::navigate(Move direction)
     bool empty = false;
     bool shown = false;
     try {
-        auto archivio = ApriArchivio(m_descriptor);
+        auto cardFile = ApriArchivio(m_descriptor);
         const QString label = trimControls(lblPosizione->text());
         int toRead = 0; // card number; 0 when none is read
         switch (direction) {
         case Move::First:
-            if (archivio->count() == 0)
+            if (cardFile->count() == 0)
                 empty = true;
             else
                 toRead = 1;
             break;
         case Move::Last:
-            if (archivio->count() == 0)
+            if (cardFile->count() == 0)
                 empty = true;
             else
-                toRead = archivio->count();
+                toRead = cardFile->count();
             break;
         case Move::Next: {
             int n = 0;
@@ -414,10 +414,10 @@ void TfrmArchivio::navigate(Move direction)
                 lblPosizione->setText(QStringLiteral("0"));
             else
                 n = numberFrom(label);
-            if (archivio->count() == 0) {
+            if (cardFile->count() == 0) {
                 lblPosizione->clear();
                 empty = true;
-            } else if (n < archivio->count()) {
+            } else if (n < cardFile->count()) {
                 toRead = n + 1; // a negative label fails at the read
                 if (toRead < 1)
                     throw FileError("position before the start of the file");
@@ -427,7 +427,7 @@ void TfrmArchivio::navigate(Move direction)
         case Move::Previous:
             if (label == QLatin1String("1"))
                 break;
-            if (archivio->count() == 0)
+            if (cardFile->count() == 0)
                 empty = true;
             else
                 toRead = label.isEmpty() ? 1 : numberFrom(label) - 1;
@@ -436,8 +436,8 @@ void TfrmArchivio::navigate(Move direction)
             break;
         }
         if (toRead > 0) {
-            const TSchedaMoneta scheda = archivio->read(toRead);
-            MostraScheda(scheda, toRead);
+            const TSchedaMoneta card = cardFile->read(toRead);
+            MostraScheda(card, toRead);
             shown = true;
         }
     } catch (const std::exception &) {

@@ -34,7 +34,7 @@ class TfrmArchivio : public QWidget {
     Q_OBJECT
 public:
     // Joins the wiring, through which it opens its catalogue's windows.
-    TfrmArchivio(TCategoria categoria, Wiring &wiring, QWidget *parent = nullptr);
+    TfrmArchivio(TCategoria category, Wiring &wiring, QWidget *parent = nullptr);
     ~TfrmArchivio() override;
 
     const TDescrittoreCategoria &descriptor() const { return m_descriptor; }
@@ -55,7 +55,7 @@ public:
     QImage photo() const;
     void setPhoto(const QImage &image);
 
-    void MostraScheda(const TSchedaMoneta &scheda, int cardNumber);
+    void MostraScheda(const TSchedaMoneta &card, int cardNumber);
     TSchedaMoneta RaccogliScheda() const;
     void PulisciScheda();
     void CaricaFotoScheda();
@@ -76,7 +76,7 @@ public:
     // A command picture by its name ("cmdSalva", "btnZoomFoto").
     Picture *command(const QString &name) const;
     // The status-line hint of a command or of the want-list box.
-    static QString hint(const QString &controlName, const TDescrittoreCategoria &categoria);
+    static QString hint(const QString &controlName, const TDescrittoreCategoria &category);
 
 public slots:
     void FormCreate();

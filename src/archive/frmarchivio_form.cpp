@@ -177,7 +177,7 @@ const ShapeSpec kShapes[] = {
 
 }
 
-QString TfrmArchivio::hint(const QString &controlName, const TDescrittoreCategoria &categoria)
+QString TfrmArchivio::hint(const QString &controlName, const TDescrittoreCategoria &category)
 {
     static const QMap<QString, QString> hints = {
         {QStringLiteral("cmdNuovo"), QStringLiteral("Prepara la schermata per l'inserimento di una nuova scheda.")},
@@ -205,7 +205,7 @@ QString TfrmArchivio::hint(const QString &controlName, const TDescrittoreCategor
          QStringLiteral("Spunta questa casella per includere la moneta corrente nella mancolista.")},
     };
     if (controlName == QLatin1String("cmdMancolista"))
-        return categoria.wantListHint();
+        return category.wantListHint();
     return hints.value(controlName);
 }
 

@@ -16,15 +16,15 @@ void Wiring::removeCardEditor(const TfrmArchivio &editor)
         slot = nullptr;
 }
 
-TfrmArchivio *Wiring::cardEditor(TCategoria categoria) const
+TfrmArchivio *Wiring::cardEditor(TCategoria category) const
 {
-    return m_editors[std::size_t(categoria)];
+    return m_editors[std::size_t(category)];
 }
 
 TfrmArchivio *Wiring::cardEditor(const QString &token) const
 {
-    const std::optional<TCategoria> categoria = categoryFromToken(token);
-    return categoria ? cardEditor(*categoria) : nullptr;
+    const std::optional<TCategoria> category = categoryFromToken(token);
+    return category ? cardEditor(*category) : nullptr;
 }
 
 void Wiring::setOpener(CatalogueWindow window, Opener opener)

@@ -25,7 +25,7 @@ public:
     void addCardEditor(TfrmArchivio &editor);
     void removeCardEditor(const TfrmArchivio &editor);
 
-    TfrmArchivio *cardEditor(TCategoria categoria) const;
+    TfrmArchivio *cardEditor(TCategoria category) const;
     // By the lower-case token a card editor writes into a window's lblMemory;
     // none for a token that names no catalogue.
     TfrmArchivio *cardEditor(const QString &token) const;

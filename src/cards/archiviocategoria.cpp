@@ -47,19 +47,19 @@ TSchedaMoneta ArchivioCategoria::read(int n)
     return TSchedaMoneta::decode(record);
 }
 
-void ArchivioCategoria::overwrite(int n, const TSchedaMoneta &scheda)
+void ArchivioCategoria::overwrite(int n, const TSchedaMoneta &card)
 {
     // A card number past the end (the file was shortened outside the program)
     // is written where it belongs; the gap fills with zero bytes.
     if (n < 1)
         throw FileError("card number out of range");
-    writeAt((n - 1) * kRecord, scheda);
+    writeAt((n - 1) * kRecord, card);
 }
 
-int ArchivioCategoria::append(const TSchedaMoneta &scheda)
+int ArchivioCategoria::append(const TSchedaMoneta &card)
 {
     const int cards = count();
-    writeAt(cards * kRecord, scheda);
+    writeAt(cards * kRecord, card);
     return cards + 1;
 }
 
@@ -70,9 +70,9 @@ void ArchivioCategoria::scan(const std::function<void(int, const RecordView &)> 
     scanRecords(*m_device, visit);
 }
 
-void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &scheda)
+void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &card)
 {
-    const QByteArray record = scheda.encode();
+    const QByteArray record = card.encode();
     const qint64 length = m_device->size();
     if (!m_device->seek(offset))
         fail("cannot position", m_device.get());
@@ -87,14 +87,14 @@ void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &scheda)
     }
 }
 
-QString cardFilePath(const TDescrittoreCategoria &categoria)
+QString cardFilePath(const TDescrittoreCategoria &category)
 {
-    return CartellaProgramma() + categoria.cardFileName();
+    return CartellaProgramma() + category.cardFileName();
 }
 
-std::unique_ptr<ArchivioCategoria> ApriArchivio(const TDescrittoreCategoria &categoria)
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const TDescrittoreCategoria &category)
 {
-    return ApriArchivio(cardFilePath(categoria));
+    return ApriArchivio(cardFilePath(category));
 }
 
 std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path)

@@ -31,27 +31,27 @@ public:
 
     // Overwrites card n in place; the other records are untouched. A card
     // past the end grows the file, the records between filled with zeros.
-    void overwrite(int n, const TSchedaMoneta &scheda);
+    void overwrite(int n, const TSchedaMoneta &card);
 
     // Writes a new card after the last whole record and gives its number.
-    int append(const TSchedaMoneta &scheda);
+    int append(const TSchedaMoneta &card);
 
     // Hands every whole record to the visitor in file order, with its card
     // number, reading the file in large blocks from its start.
     void scan(const std::function<void(int cardNumber, const RecordView &record)> &visit);
 
 private:
-    void writeAt(qint64 offset, const TSchedaMoneta &scheda);
+    void writeAt(qint64 offset, const TSchedaMoneta &card);
     std::unique_ptr<QIODevice> m_device;
 };
 
 // The card file's path in the program folder.
-QString cardFilePath(const TDescrittoreCategoria &categoria);
+QString cardFilePath(const TDescrittoreCategoria &category);
 
 // Opens the catalogue's card file for reading and writing, creating it empty
 // only when it is missing. An existing file that cannot be opened so fails
 // with nothing changed.
-std::unique_ptr<ArchivioCategoria> ApriArchivio(const TDescrittoreCategoria &categoria);
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const TDescrittoreCategoria &category);
 std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path);
 
 }

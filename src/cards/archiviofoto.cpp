@@ -16,9 +16,9 @@ QString photoFolder()
     return CartellaProgramma() + QStringLiteral("Foto_Monete");
 }
 
-QString PercorsoFoto(const TDescrittoreCategoria &categoria, const QString &cardNumberLabel)
+QString PercorsoFoto(const TDescrittoreCategoria &category, const QString &cardNumberLabel)
 {
-    return photoFolder() + u'/' + categoria.PrefissoFoto + trimControls(cardNumberLabel) + QStringLiteral(".jpg");
+    return photoFolder() + u'/' + category.PrefissoFoto + trimControls(cardNumberLabel) + QStringLiteral(".jpg");
 }
 
 QImage readPicture(const QString &path, QSize within)

@@ -11,7 +11,7 @@ namespace calvetra {
 QString photoFolder();
 
 // The photo path of a card, from the card-number label's text (trimmed).
-QString PercorsoFoto(const TDescrittoreCategoria &categoria, const QString &cardNumberLabel);
+QString PercorsoFoto(const TDescrittoreCategoria &category, const QString &cardNumberLabel);
 
 // Reads a picture in any format the platform decodes, fitted within the given
 // size (whole without one); a missing, unreadable, foreign or truncated file

@@ -6,17 +6,17 @@
 namespace calvetra {
 namespace {
 
-TDescrittoreCategoria row(TCategoria c, const char *nome, const char *sigla, const char *suffisso,
-                          const char *prefisso, const char *frase, const char *foglio, const char *segnaposto)
+TDescrittoreCategoria row(TCategoria c, const char *name, const char *token, const char *suffix,
+                          const char *prefix, const char *phrase, const char *sheet, const char *placeholder)
 {
     return TDescrittoreCategoria{c,
-                                 QString::fromUtf8(nome),
-                                 QString::fromUtf8(sigla),
-                                 QString::fromUtf8(suffisso),
-                                 QString::fromUtf8(prefisso),
-                                 QString::fromUtf8(frase),
-                                 QString::fromUtf8(foglio),
-                                 picturePath(QString::fromUtf8(segnaposto))};
+                                 QString::fromUtf8(name),
+                                 QString::fromUtf8(token),
+                                 QString::fromUtf8(suffix),
+                                 QString::fromUtf8(prefix),
+                                 QString::fromUtf8(phrase),
+                                 QString::fromUtf8(sheet),
+                                 picturePath(QString::fromUtf8(placeholder))};
 }
 
 const std::array<TDescrittoreCategoria, 10> &rows()
@@ -48,14 +48,14 @@ const std::array<TDescrittoreCategoria, 10> &rows()
 
 }
 
-const TDescrittoreCategoria &descriptor(TCategoria categoria)
+const TDescrittoreCategoria &descriptor(TCategoria category)
 {
-    return rows()[static_cast<std::size_t>(categoria)];
+    return rows()[static_cast<std::size_t>(category)];
 }
 
-std::optional<TCategoria> categoryFromToken(const QString &sigla)
+std::optional<TCategoria> categoryFromToken(const QString &text)
 {
-    const QString token = trimControls(sigla);
+    const QString token = trimControls(text);
     for (TCategoria c : kCategories) {
         if (descriptor(c).SiglaCategoria == token)
             return c;

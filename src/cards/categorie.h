@@ -50,9 +50,9 @@ struct TDescrittoreCategoria {
     QString exportHelpFirstParagraph() const;
 };
 
-const TDescrittoreCategoria &descriptor(TCategoria categoria);
+const TDescrittoreCategoria &descriptor(TCategoria category);
 
 // The catalogue whose token equals the trimmed text exactly, if any.
-std::optional<TCategoria> categoryFromToken(const QString &sigla);
+std::optional<TCategoria> categoryFromToken(const QString &text);
 
 }

@@ -47,8 +47,8 @@ static_assert(std::size(kHead) == 27);
 
 }
 
-FoglioEsportazione::FoglioEsportazione(QIODevice &device, const TDescrittoreCategoria &categoria)
-    : m_device(device), m_categoria(categoria)
+FoglioEsportazione::FoglioEsportazione(QIODevice &device, const TDescrittoreCategoria &category)
+    : m_device(device), m_descriptor(category)
 {
     m_buffer.reserve(kBufferSize + 4096);
 }
@@ -95,7 +95,7 @@ void FoglioEsportazione::writeHead()
             put(piece);
         } else {
             put("<x:Name>");
-            put(cellBytes(m_categoria.NomeFoglio));
+            put(cellBytes(m_descriptor.NomeFoglio));
             put("</x:Name>");
         }
     }
@@ -145,18 +145,18 @@ void FoglioEsportazione::flush()
     m_buffer.clear();
 }
 
-QString exportFilePath(const TDescrittoreCategoria &categoria)
+QString exportFilePath(const TDescrittoreCategoria &category)
 {
-    return CartellaProgramma() + categoria.exportFileName();
+    return CartellaProgramma() + category.exportFileName();
 }
 
-void writeExportDocument(const QString &path, const TDescrittoreCategoria &categoria, int rowCount,
+void writeExportDocument(const QString &path, const TDescrittoreCategoria &category, int rowCount,
                          const std::function<QString(int, int)> &cell)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError("cannot create the export document: " + file.errorString().toStdString());
-    FoglioEsportazione document(file, categoria);
+    FoglioEsportazione document(file, category);
     document.writeHead();
     for (int row = 0; row < rowCount; ++row)
         document.writeRow([&](int column) { return cell(row, column); });

@@ -15,7 +15,7 @@ namespace calvetra {
 // small buffer, so a large catalogue never sits whole in memory.
 class FoglioEsportazione {
 public:
-    FoglioEsportazione(QIODevice &device, const TDescrittoreCategoria &categoria);
+    FoglioEsportazione(QIODevice &device, const TDescrittoreCategoria &category);
 
     // The head and the header row.
     void writeHead();
@@ -33,17 +33,17 @@ private:
     void flush();
 
     QIODevice &m_device;
-    const TDescrittoreCategoria &m_categoria;
+    const TDescrittoreCategoria &m_descriptor;
     QByteArray m_buffer;
 };
 
 // The catalogue's export file in the program folder.
-QString exportFilePath(const TDescrittoreCategoria &categoria);
+QString exportFilePath(const TDescrittoreCategoria &category);
 
 // Writes the whole document for rowCount rows to the path. It is written to
 // a temporary file beside the target and takes its place only once complete,
 // so a failure leaves the previous file whole. Throws FileError.
-void writeExportDocument(const QString &path, const TDescrittoreCategoria &categoria, int rowCount,
+void writeExportDocument(const QString &path, const TDescrittoreCategoria &category, int rowCount,
                          const std::function<QString(int row, int column)> &cell);
 
 }

@@ -64,12 +64,12 @@ void TfrmGuida::openLink()
     TMisc::Open(u'"' + CartellaProgramma() + QStringLiteral("Guida.pdf") + u'"');
 }
 
-void MostraGuida(QWidget *owner, const QString &titolo, const QString &testo)
+void MostraGuida(QWidget *owner, const QString &title, const QString &text)
 {
-    openPerUse<TfrmGuida>(owner, [&](TfrmGuida &guida) {
-        guida.lblTitolo->setText(titolo);
-        guida.lblTitolo->adjustSize();
-        guida.txtGuida->setPlainText(withDisplayLineBreaks(testo));
+    openPerUse<TfrmGuida>(owner, [&](TfrmGuida &help) {
+        help.lblTitolo->setText(title);
+        help.lblTitolo->adjustSize();
+        help.txtGuida->setPlainText(withDisplayLineBreaks(text));
     });
 }
 

@@ -24,6 +24,6 @@ protected:
 };
 
 // Opens a new help window owned by the owner with this title and text, modally.
-void MostraGuida(QWidget *owner, const QString &titolo, const QString &testo);
+void MostraGuida(QWidget *owner, const QString &title, const QString &text);
 
 }

@@ -115,12 +115,12 @@ void CardPrintDialog::btnAnnullaClick()
 void CardPrintDialog::btnStampaClick()
 {
     const bool done = report::guardPrinting(this, [this] {
-        std::array<QString, CardValueCount> valori;
+        std::array<QString, CardValueCount> values;
         for (int i = 0; i < CardValueCount; ++i)
-            valori[std::size_t(i)] = m_editor.fieldText(i);
-        const QDate data = QDate::currentDate();
-        const QTime ora = QTime::currentTime();
-        fillCardReport(repDocumento, valori, imgLogo->image(), data, ora);
+            values[std::size_t(i)] = m_editor.fieldText(i);
+        const QDate date = QDate::currentDate();
+        const QTime time = QTime::currentTime();
+        fillCardReport(repDocumento, values, imgLogo->image(), date, time);
         repDocumento.prepare();
         runReport();
     });

@@ -21,20 +21,20 @@ report::Report cardReportDesign()
     return report::Report::load(QStringLiteral(":/reports/scheda_moneta.json"));
 }
 
-QString footerText(const QDate &data, const QTime &ora)
+QString footerText(const QDate &date, const QTime &time)
 {
-    return QStringLiteral("Stampa eseguita in data ") + formatShortDate(data) + QStringLiteral(" alle ore ")
-        + formatLongTime(ora);
+    return QStringLiteral("Stampa eseguita in data ") + formatShortDate(date) + QStringLiteral(" alle ore ")
+        + formatLongTime(time);
 }
 
-void fillCardReport(report::Report &scheda, const std::array<QString, CardValueCount> &valori,
-                        const QImage &foto, const QDate &data, const QTime &ora)
+void fillCardReport(report::Report &cardReport, const std::array<QString, CardValueCount> &values,
+                        const QImage &photo, const QDate &date, const QTime &time)
 {
-    scheda.page(u"Page1").setOrientation(QPageLayout::Portrait);
-    scheda.picture(u"imgLogo").setPicture(foto);
-    for (std::size_t i = 0; i < valori.size(); ++i)
-        scheda.memo(cardValueMemos()[i]).setText(trimControls(valori[i]));
-    scheda.memo(u"txtCalce").setText(footerText(data, ora));
+    cardReport.page(u"Page1").setOrientation(QPageLayout::Portrait);
+    cardReport.picture(u"imgLogo").setPicture(photo);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        cardReport.memo(cardValueMemos()[i]).setText(trimControls(values[i]));
+    cardReport.memo(u"txtCalce").setText(footerText(date, time));
 }
 
 }

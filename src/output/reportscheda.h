@@ -22,13 +22,13 @@ report::Report cardReportDesign();
 
 // "Stampa eseguita in data " + date + " alle ore " + time, in the program's
 // short date format and the system's long time format.
-QString footerText(const QDate &data, const QTime &ora);
+QString footerText(const QDate &date, const QTime &time);
 
 // Fills the report: portrait page, the photo (a null picture leaves its box
 // white), each value trimmed of blanks and control characters at both ends
 // and otherwise as it is, and the footer. Throws report::ReportError when
 // the design lacks one of the objects.
-void fillCardReport(report::Report &scheda, const std::array<QString, CardValueCount> &valori,
-                        const QImage &foto, const QDate &data, const QTime &ora);
+void fillCardReport(report::Report &cardReport, const std::array<QString, CardValueCount> &values,
+                        const QImage &photo, const QDate &date, const QTime &time);
 
 }

@@ -22,7 +22,7 @@ namespace calvetra {
 namespace {
 
 struct CataloguePictures {
-    TCategoria categoria;
+    TCategoria category;
     const char *coin;
     QRect coinGeometry;
     const char *caption;
@@ -106,9 +106,9 @@ void TfrmAvvio::FormCreate()
     ImpostaFormati();
 }
 
-void TfrmAvvio::showCardEditor(TCategoria categoria)
+void TfrmAvvio::showCardEditor(TCategoria category)
 {
-    QWidget *editor = m_wiring.cardEditor(categoria);
+    QWidget *editor = m_wiring.cardEditor(category);
     if (!editor)
         return;
     showMaximised(editor);

@@ -42,7 +42,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void showCardEditor(TCategoria categoria);
+    void showCardEditor(TCategoria category);
     Wiring &m_wiring;
 };
 

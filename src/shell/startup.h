@@ -28,7 +28,7 @@ public:
     TfrmPassword *frmPassword() const { return m_password.get(); }
     TfrmAvvio *frmAvvio() const { return m_avvio.get(); }
     TfrmCambiaPassword *frmCambiaPassword() const { return m_cambiaPassword.get(); }
-    TfrmArchivio *frmArchivio(TCategoria categoria) const;
+    TfrmArchivio *frmArchivio(TCategoria category) const;
     Wiring &wiring() { return m_wiring; }
 
     // Shows the login window, the only visible window at start.
