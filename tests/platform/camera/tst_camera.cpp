@@ -55,7 +55,8 @@ class TestCamera : public QObject {
 private slots:
     void handOver_oneFrameAtATimeWithoutBlockingTheCamera();
     void handOver_switchedOffWhileWaitingShowsNothing();
-    void handOver_sourceGoneWhileAFrameWaits();
+    void handOver_sourceGone_data();
+    void handOver_sourceGone();
     void handOver_sourceGoesWhileTheCameraKeepsPosting();
     void systemCamera_noCameraHere();
 };
@@ -106,14 +107,25 @@ void TestCamera::handOver_switchedOffWhileWaitingShowsNothing()
     QVERIFY(!source.mailbox()->isBusy());
 }
 
-void TestCamera::handOver_sourceGoneWhileAFrameWaits()
+void TestCamera::handOver_sourceGone_data()
 {
+    QTest::addColumn<bool>("frameWaiting");
+    QTest::newRow("while a frame waits") << true;
+    QTest::newRow("with nothing waiting") << false;
+}
+
+void TestCamera::handOver_sourceGone()
+{
+    QFETCH(bool, frameWaiting);
     auto source = std::make_unique<HandSource>();
     source->setActive(true);
+    Received received(*source);
     std::shared_ptr<FrameMailbox> mailbox = source->mailbox();
     QVERIFY(mailbox->post(frame(1)));
+    if (!frameWaiting)
+        QTRY_COMPARE(received.frames.size(), 1);
     source.reset();
-    QCoreApplication::processEvents(); // the waiting hand-over finds nobody
+    QCoreApplication::processEvents(); // a waiting hand-over finds nobody
     QVERIFY(!mailbox->post(frame(2)));
 }
 
