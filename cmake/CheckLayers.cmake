@@ -4,12 +4,13 @@
 # The libraries, lowest first, each with the libraries it may use besides
 # itself. A library's folder is the longest folder name that a path starts
 # with; an include is read the same way ("platform/forms/picture.h" is forms).
-set(_layers resources platform forms report cards help archive browse output shell testsupport)
+set(_layers resources platform forms report camera cards help archive browse output shell testsupport)
 
 set(_folder_resources src/resources)
 set(_folder_platform src/platform)
 set(_folder_forms src/platform/forms)
 set(_folder_report src/platform/report)
+set(_folder_camera src/platform/camera)
 set(_folder_cards src/cards)
 set(_folder_help src/help)
 set(_folder_archive src/archive)
@@ -22,12 +23,13 @@ set(_uses_resources "")
 set(_uses_platform "")
 set(_uses_forms platform resources)
 set(_uses_report platform forms resources)
+set(_uses_camera platform)
 set(_uses_cards platform resources)
 set(_uses_help platform forms resources)
-set(_uses_archive platform forms cards help resources)
-set(_uses_browse platform forms report cards help archive resources)
-set(_uses_output platform forms report cards help archive resources)
-set(_uses_shell platform forms report cards help archive browse output resources)
+set(_uses_archive platform forms camera cards help resources)
+set(_uses_browse platform forms report camera cards help archive resources)
+set(_uses_output platform forms report camera cards help archive resources)
+set(_uses_shell platform forms report camera cards help archive browse output resources)
 set(_uses_testsupport platform forms cards)
 
 # Other places and the libraries they may use: the program's entry point

@@ -40,12 +40,39 @@ void makeFolder(const QString &path)
 void copyFileReplacing(const QString &source, const QString &target)
 {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
         fail(QStringLiteral("cannot open"), source, in.errorString());
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        fail(QStringLiteral("cannot read"), source, in.errorString());
-    saveWholeFile(target, bytes);
+    if (QFileInfo(target).isDir())
+        fail(QStringLiteral("cannot write"), target, QStringLiteral("a folder is in the way"));
+    // Block by block, so a large file never sits in memory whole; the target
+    // is replaced only once the whole copy is written.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("cannot create"), target, out.errorString());
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(block.data(), block.size());
+        if (got < 0) {
+            const QString reason = in.errorString();
+            out.cancelWriting();
+            fail(QStringLiteral("cannot read"), source, reason);
+        }
+        if (got == 0)
+            break;
+        if (out.write(block.constData(), got) != got) {
+            const QString reason = out.errorString();
+            out.cancelWriting();
+            fail(QStringLiteral("cannot write"), target, reason);
+        }
+    }
+    // As in saveWholeFile: a failed final flush must not be committed.
+    if (!out.flush()) {
+        const QString reason = out.errorString();
+        out.cancelWriting();
+        fail(QStringLiteral("cannot write"), target, reason);
+    }
+    if (!out.commit())
+        fail(QStringLiteral("cannot write"), target, out.errorString());
 }
 
 QByteArray readWholeFile(const QString &path)

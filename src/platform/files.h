@@ -10,7 +10,8 @@ bool folderExists(const QString &path);
 // Creates the folder with its missing parents; throws FileError when it cannot.
 void makeFolder(const QString &path);
 
-// Copies source over target, replacing a target that exists; throws FileError.
+// Copies source over target; a target that exists is replaced only once the
+// whole copy is written, so a failure leaves it whole. Throws FileError.
 void copyFileReplacing(const QString &source, const QString &target);
 
 // Reads a whole file; throws FileError when it is missing or unreadable.

@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
+#include "archive/frmallegacartella.h"
 #include "archive/frmarchivio.h"
+#include "archive/frmwebcam.h"
 #include "output/frmanteprima.h"
 #include "output/frmstampa.h"
 #include "platform/forms/perusewindow.h"
@@ -27,6 +29,18 @@ void wireCatalogueWindows(Wiring &wiring)
     wiring.setOpener(CatalogueWindow::Stampa, [](TfrmArchivio &editor) { openPerUseWith<TfrmStampa>(&editor, editor); });
     wiring.setOpener(CatalogueWindow::Anteprima,
                      [](TfrmArchivio &editor) { openPerUseWith<TfrmAnteprima>(&editor, editor); });
+    // These two learn their catalogue from the token and find the editor again through the wiring.
+    wiring.setOpener(CatalogueWindow::Allegati, [&wiring](TfrmArchivio &editor) {
+        TfrmAllegaCartella window(&editor, wiring);
+        window.lblMemory->setText(editor.descriptor().SiglaCategoria);
+        window.showAttachmentsOf(editor);
+        window.exec();
+    });
+    wiring.setOpener(CatalogueWindow::WebCam, [&wiring](TfrmArchivio &editor) {
+        TfrmWebCam window(&editor, wiring);
+        window.lblMemory->setText(editor.descriptor().SiglaCategoria);
+        window.exec();
+    });
 }
 
 }

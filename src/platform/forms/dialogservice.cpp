@@ -126,8 +126,9 @@ QString toolkitFilter(const QString &filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts.at(i + 1);
+    for (qsizetype i = 0; i < parts.size(); i += 2) {
+        // An entry that is a description alone names no pattern: every file.
+        QString patterns = i + 1 < parts.size() ? parts.at(i + 1) : QStringLiteral("*");
         patterns.replace(u';', u' ');
         entries << parts.at(i) + QStringLiteral(" (") + patterns.simplified() + u')';
     }

@@ -12,7 +12,8 @@ enum class MsgDlgButtons { OkCancel, YesNo };
 enum class ModalResult { Ok, Cancel, Yes, No };
 
 // A file dialog's settings. The filter is a list of entries, each a
-// description and its patterns: "Immagine JPEG (*.jpg)|*.jpg|Bitmap|*.bmp".
+// description and its patterns: "Immagine JPEG (*.jpg)|*.jpg|Bitmap|*.bmp";
+// a last description without patterns offers every file.
 struct FileDialogRequest {
     QString title;
     QString filter;

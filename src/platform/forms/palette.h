@@ -20,5 +20,9 @@ inline const QColor kFocusYellow(0xFF, 0xFF, 0x00);     // the focus highlight o
 inline const QColor kLinkBlue(0x00, 0x00, 0x8B);        // a link text at rest
 inline const QColor kLinkPressed(0xFF, 0xA5, 0x00);     // a link text while pressed
 inline const QColor kTitleRed(0xDC, 0x14, 0x3C);        // the help window's title
+inline const QColor kLightGrey(0xEB, 0xE9, 0xE9);       // the attachments window, top
+inline const QColor kSlotBlue(0xA8, 0xCA, 0xE5);        // an attachment slot's box, top
+inline const QColor kReadOnlyGrey(0x80, 0x80, 0x80);    // the text of a read-only edit
+inline const QColor kWebcamBlue(0x4F, 0x73, 0x97);      // the webcam window, top
 
 }

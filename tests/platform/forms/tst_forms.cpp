@@ -1,3 +1,4 @@
+#include "platform/forms/dialogservice.h"
 #include "platform/forms/opener.h"
 #include "testsupport/scripteddialogs.h"
 
@@ -11,6 +12,8 @@ private slots:
     void opener_buildsAddresses_data();
     void opener_buildsAddresses();
     void opener_goesThroughTheDialogService();
+    void fileFilter_inTheToolkitsForm_data();
+    void fileFilter_inTheToolkitsForm();
 };
 
 void TestForms::opener_buildsAddresses_data()
@@ -44,6 +47,25 @@ void TestForms::opener_goesThroughTheDialogService()
     openCommand(QStringLiteral("https://www.calvetra.example"));
     VERIFY_DIALOGS_DONE(dialogs);
     QCOMPARE(dialogs.calls().first().text, QStringLiteral("https://www.calvetra.example"));
+}
+
+void TestForms::fileFilter_inTheToolkitsForm_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("toolkit");
+    QTest::newRow("two entries, patterns split at semicolons")
+        << QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp")
+        << QStringLiteral("Immagine JPEG (*.jpg; *.jpeg) (*.jpg *.jpeg);;Immagine Bitmap (*.bmp) (*.bmp)");
+    // "*.*" would hide every file without an extension.
+    QTest::newRow("a description alone offers every file")
+        << QStringLiteral("Tutti i file (*.*)") << QStringLiteral("Tutti i file (*.*) (*)");
+}
+
+void TestForms::fileFilter_inTheToolkitsForm()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, toolkit);
+    QCOMPARE(toolkitFilter(filter), toolkit);
 }
 
 QTEST_MAIN(TestForms)

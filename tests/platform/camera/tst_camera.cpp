@@ -1,0 +1,169 @@
+#include "platform/camera/camerasource.h"
+#include "platform/camera/framesource.h"
+
+#include <QCameraDevice>
+#include <QMediaDevices>
+#include <QThread>
+#include <QtTest>
+#include <atomic>
+#include <thread>
+
+using namespace calvetra;
+
+namespace {
+
+// A camera switched by hand; its frames are posted by the test, from any thread.
+class HandSource : public FrameSource {
+public:
+    bool hasCamera() const override { return true; }
+    bool setActive(bool active) override
+    {
+        m_active = active;
+        return true;
+    }
+    bool isActive() const override { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
+QImage frame(int n)
+{
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor(n % 256, 0, 0));
+    return image;
+}
+
+// What reached the source's thread.
+struct Received {
+    QList<QImage> frames;
+    QList<QThread *> threads;
+
+    explicit Received(FrameSource &source)
+    {
+        QObject::connect(&source, &FrameSource::frameReady, &source, [this](const QImage &image) {
+            frames << image;
+            threads << QThread::currentThread();
+        });
+    }
+};
+
+}
+
+class TestCamera : public QObject {
+    Q_OBJECT
+private slots:
+    void handOver_oneFrameAtATimeWithoutBlockingTheCamera();
+    void handOver_switchedOffWhileWaitingShowsNothing();
+    void handOver_sourceGone_data();
+    void handOver_sourceGone();
+    void handOver_sourceGoesWhileTheCameraKeepsPosting();
+    void systemCamera_noCameraHere();
+};
+
+void TestCamera::handOver_oneFrameAtATimeWithoutBlockingTheCamera()
+{
+    HandSource source;
+    source.setActive(true);
+    Received received(source);
+    std::shared_ptr<FrameMailbox> mailbox = source.mailbox();
+
+    // The camera's thread posts a burst while this thread runs no event
+    // loop: it must finish all the same, keeping only the first frame.
+    int accepted = 0;
+    std::thread camera([&] {
+        for (int i = 1; i <= 200; ++i)
+            accepted += mailbox->post(frame(i)) ? 1 : 0;
+    });
+    camera.join();
+    QCOMPARE(accepted, 1);
+    QVERIFY(mailbox->isBusy());
+    QVERIFY(received.frames.isEmpty()); // handed over, not called across threads
+
+    QTRY_COMPARE(received.frames.size(), 1);
+    QCOMPARE(received.frames.first(), frame(1));
+    QCOMPARE(received.threads.first(), QThread::currentThread());
+    QVERIFY(!mailbox->isBusy());
+
+    // Taken: the next frame goes through.
+    bool taken = false;
+    std::thread next([&] { taken = mailbox->post(frame(7)); });
+    next.join();
+    QVERIFY(taken);
+    QTRY_COMPARE(received.frames.size(), 2);
+    QCOMPARE(received.frames.last(), frame(7));
+}
+
+void TestCamera::handOver_switchedOffWhileWaitingShowsNothing()
+{
+    HandSource source;
+    source.setActive(true);
+    Received received(source);
+    QVERIFY(source.mailbox()->post(frame(1)));
+    source.setActive(false);
+    QCoreApplication::processEvents();
+    QVERIFY(received.frames.isEmpty());
+    // The mailbox is free again for when the camera comes back.
+    QVERIFY(!source.mailbox()->isBusy());
+}
+
+void TestCamera::handOver_sourceGone_data()
+{
+    QTest::addColumn<bool>("frameWaiting");
+    QTest::newRow("while a frame waits") << true;
+    QTest::newRow("with nothing waiting") << false;
+}
+
+void TestCamera::handOver_sourceGone()
+{
+    QFETCH(bool, frameWaiting);
+    auto source = std::make_unique<HandSource>();
+    source->setActive(true);
+    Received received(*source);
+    std::shared_ptr<FrameMailbox> mailbox = source->mailbox();
+    QVERIFY(mailbox->post(frame(1)));
+    if (!frameWaiting)
+        QTRY_COMPARE(received.frames.size(), 1);
+    source.reset();
+    QCoreApplication::processEvents(); // a waiting hand-over finds nobody
+    QVERIFY(!mailbox->post(frame(2)));
+}
+
+void TestCamera::handOver_sourceGoesWhileTheCameraKeepsPosting()
+{
+    auto source = std::make_unique<HandSource>();
+    source->setActive(true);
+    Received received(*source);
+    std::shared_ptr<FrameMailbox> mailbox = source->mailbox();
+    std::atomic<bool> stop{false};
+    std::atomic<int> afterClose{0};
+    std::atomic<bool> closed{false};
+    std::thread camera([&] {
+        for (int i = 0; !stop; ++i) {
+            const bool accepted = mailbox->post(frame(i));
+            if (closed && accepted)
+                ++afterClose;
+        }
+    });
+    QTRY_VERIFY(received.frames.size() >= 5);
+    source.reset(); // while the camera's thread posts
+    closed = true;
+    QTest::qWait(20);
+    stop = true;
+    camera.join();
+    QCOMPARE(afterClose.load(), 0);
+}
+
+void TestCamera::systemCamera_noCameraHere()
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        QSKIP("a camera is connected to this machine");
+    CameraFrameSource source;
+    QVERIFY(!source.hasCamera());
+    QVERIFY(!source.setActive(true));
+    QVERIFY(!source.isActive());
+    QVERIFY(source.setActive(false));
+}
+
+QTEST_GUILESS_MAIN(TestCamera)
+#include "tst_camera.moc"
