@@ -20,5 +20,7 @@ inline const QColor kFocusYellow(0xFF, 0xFF, 0x00);     // the focus highlight o
 inline const QColor kLinkBlue(0x00, 0x00, 0x8B);        // a link text at rest
 inline const QColor kLinkPressed(0xFF, 0xA5, 0x00);     // a link text while pressed
 inline const QColor kTitleRed(0xDC, 0x14, 0x3C);        // the help window's title
+inline const QColor kExportGrey(0xEE, 0xED, 0xED);      // the export window's background
+inline const QColor kSlateBlue(0x6A, 0x5A, 0xCD);       // the export window's status strip
 
 }
