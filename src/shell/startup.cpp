@@ -2,6 +2,7 @@
 
 #include "archive/frmarchivio.h"
 #include "output/frmanteprima.h"
+#include "output/frmexp.h"
 #include "output/frmstampa.h"
 #include "platform/forms/perusewindow.h"
 #include "platform/formats.h"
@@ -26,6 +27,9 @@ void wireCatalogueWindows(Wiring &wiring)
     wiring.setOpener(CatalogueWindow::Stampa, [](TfrmArchivio &editor) { openPerUseWith<TfrmStampa>(&editor, editor); });
     wiring.setOpener(CatalogueWindow::Anteprima,
                      [](TfrmArchivio &editor) { openPerUseWith<TfrmAnteprima>(&editor, editor); });
+    wiring.setOpener(CatalogueWindow::Esporta, [](TfrmArchivio &editor) {
+        openPerUseWith<TfrmExp>(&editor, editor.descriptor().Categoria);
+    });
 }
 
 }

@@ -115,7 +115,7 @@ private slots:
     void menu_programHelpHoldsTheCardHelp();
     void menu_cataloguePicturesOpenTheirEditor();
     void menu_cardEditorsAreWiredInBothDirections();
-    void editor_printAndPreviewOpenTheirCatalogueWindows();
+    void editor_printPreviewAndExportOpenTheirCatalogueWindows();
     void menu_exitAndCloseTerminate();
     void menu_siteAndLinksOpenTheirAddresses();
     void help_linkOpensTheQuotedManualAndChangesColour();
@@ -564,7 +564,7 @@ void TestShell::menu_cardEditorsAreWiredInBothDirections()
     QCOMPARE(p.exits, 0);
 }
 
-void TestShell::editor_printAndPreviewOpenTheirCatalogueWindows()
+void TestShell::editor_printPreviewAndExportOpenTheirCatalogueWindows()
 {
     Program p;
     TfrmArchivio *editor = p.windows.frmArchivio(TCategoria::Cent_50);
@@ -583,8 +583,11 @@ void TestShell::editor_printAndPreviewOpenTheirCatalogueWindows()
     QTest::mouseClick(editor->command(QStringLiteral("cmdStampa")), Qt::LeftButton);
     closeWhenModal();
     QTest::mouseClick(editor->command(QStringLiteral("cmdAnteprima")), Qt::LeftButton);
+    closeWhenModal();
+    QTest::mouseClick(editor->command(QStringLiteral("cmdEsporta")), Qt::LeftButton);
     QCOMPARE(opened, (QStringList{QStringLiteral("frmStampaCent_50| Stampa scheda"),
-                                  QStringLiteral("frmAnteprimaCent_50| Anteprima di stampa")}));
+                                  QStringLiteral("frmAnteprimaCent_50| Anteprima di stampa"),
+                                  QStringLiteral("frmExpCent_50| Esporta catalogo monete da 50 centesimi in Microsoft Excel")}));
     QVERIFY(editor->findChildren<QDialog *>().isEmpty());
     QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
 }
