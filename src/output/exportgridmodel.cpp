@@ -113,16 +113,6 @@ QString ExportGridModel::text(int row, int column) const
     return decodeCp1252(QByteArrayView(at + 1, static_cast<unsigned char>(*at)));
 }
 
-qsizetype ExportGridModel::heldBytes() const
-{
-    qsizetype bytes = qsizetype(m_rows.capacity() * sizeof(RowStart));
-    for (const QByteArray &block : m_blocks)
-        bytes += block.capacity();
-    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
-        bytes += qsizetype(sizeof(qint64)) + it->capacity() * qsizetype(sizeof(QChar));
-    return bytes;
-}
-
 int ExportGridModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : m_rowCount;

@@ -35,8 +35,6 @@ public:
     QString text(int row, int column) const;
     // The number of cards read.
     int cardCount() const { return int(m_rows.size()); }
-    // The bytes the grid holds for its cards and edits.
-    qsizetype heldBytes() const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
