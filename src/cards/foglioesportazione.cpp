@@ -7,11 +7,28 @@
 #include "platform/text.h"
 
 #include <QSaveFile>
+#include <array>
+#include <cstring>
 
 namespace calvetra {
 namespace {
 
 constexpr qsizetype kBufferSize = 1 << 16;
+
+// The most bytes one UTF-16 code unit of a value can take in the document:
+// a numeric reference such as "&#65535;".
+constexpr qsizetype kMaxBytesPerUnit = 8;
+
+// The characters written as their own code: the code page's byte is the
+// character's code below 0x80 and from 0xA0 on, markup characters aside.
+constexpr std::array<bool, 256> kOwnByte = [] {
+    std::array<bool, 256> own{};
+    for (std::size_t c = 0; c < own.size(); ++c)
+        own[c] = c < 0x80 || c >= 0xA0;
+    for (char markup : {'&', '<', '>', '"'})
+        own[std::size_t(markup)] = false;
+    return own;
+}();
 
 constexpr const char *kHead[] = {
     "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
@@ -48,44 +65,58 @@ static_assert(std::size(kHead) == 27);
 }
 
 FoglioEsportazione::FoglioEsportazione(QIODevice &device, const TDescrittoreCategoria &category)
-    : m_device(device), m_descriptor(category)
+    : m_device(device), m_descriptor(category), m_buffer(kBufferSize + 4096, Qt::Uninitialized)
 {
-    m_buffer.reserve(kBufferSize + 4096);
 }
 
 QByteArray FoglioEsportazione::cellBytes(const QString &text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QByteArray bytes(text.size() * kMaxBytesPerUnit, Qt::Uninitialized);
+    bytes.truncate(writeCell(bytes.data(), text) - bytes.constData());
+    return bytes;
+}
+
+char *FoglioEsportazione::writeCell(char *at, QStringView text)
+{
+    auto put = [&at](const char *bytes, std::size_t length) {
+        std::memcpy(at, bytes, length);
+        at += length;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        switch (c.unicode()) {
+        const char16_t u = c.unicode();
+        if (u < kOwnByte.size() && kOwnByte[u]) {
+            *at++ = char(u);
+            continue;
+        }
+        switch (u) {
         case u'&':
-            bytes += "&amp;";
+            put("&amp;", 5);
             continue;
         case u'<':
-            bytes += "&lt;";
+            put("&lt;", 4);
             continue;
         case u'>':
-            bytes += "&gt;";
+            put("&gt;", 4);
             continue;
         case u'"':
-            bytes += "&quot;";
+            put("&quot;", 6);
             continue;
         default:
             break;
         }
         if (fitsCp1252(QStringView(&c, 1))) {
-            bytes += encodeCp1252(QStringView(&c, 1));
+            *at++ = encodeCp1252(QStringView(&c, 1)).at(0);
             continue;
         }
         // One reference for the whole character, a surrogate pair included.
-        char32_t code = c.unicode();
+        char32_t code = u;
         if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
             code = QChar::surrogateToUcs4(c, text.at(++i));
-        bytes += "&#" + QByteArray::number(quint32(code)) + ';';
+        const QByteArray reference = "&#" + QByteArray::number(quint32(code)) + ';';
+        put(reference.constData(), std::size_t(reference.size()));
     }
-    return bytes;
+    return at;
 }
 
 void FoglioEsportazione::writeHead()
@@ -95,7 +126,7 @@ void FoglioEsportazione::writeHead()
             put(piece);
         } else {
             put("<x:Name>");
-            put(cellBytes(m_descriptor.NomeFoglio));
+            putCell(m_descriptor.NomeFoglio);
             put("</x:Name>");
         }
     }
@@ -104,7 +135,7 @@ void FoglioEsportazione::writeHead()
         put("<td style=\"text-align: left; font-weight: bold;\" width=");
         put(QByteArray::number(f.sheetWidth));
         put(">");
-        put(cellBytes(f.titleText()));
+        putCell(f.titleText());
         put("</td>");
     }
     put("</tr>");
@@ -115,11 +146,11 @@ void FoglioEsportazione::writeRow(const std::function<QString(int)> &cell)
     put("<tr>");
     for (int column = 0; column < kExportedFieldCount; ++column) {
         put("<td style=\"text-align: left;\">");
-        put(cellBytes(trimControls(cell(column))));
+        putCell(trimmedControls(cell(column)));
         put("</td>");
     }
     put("</tr>");
-    if (m_buffer.size() >= kBufferSize)
+    if (m_used >= kBufferSize)
         flush();
 }
 
@@ -131,18 +162,34 @@ void FoglioEsportazione::finish()
     flush();
 }
 
+char *FoglioEsportazione::room(qsizetype bytes)
+{
+    if (m_used + bytes > m_buffer.size()) {
+        flush();
+        if (bytes > m_buffer.size())
+            m_buffer.resize(bytes);
+    }
+    return m_buffer.data() + m_used;
+}
+
 void FoglioEsportazione::put(QByteArrayView bytes)
 {
-    m_buffer.append(bytes);
+    std::memcpy(room(bytes.size()), bytes.data(), std::size_t(bytes.size()));
+    m_used += bytes.size();
+}
+
+void FoglioEsportazione::putCell(QStringView text)
+{
+    m_used = writeCell(room(text.size() * kMaxBytesPerUnit), text) - m_buffer.constData();
 }
 
 void FoglioEsportazione::flush()
 {
-    if (m_buffer.isEmpty())
+    if (m_used == 0)
         return;
-    if (m_device.write(m_buffer) != m_buffer.size())
+    if (m_device.write(m_buffer.constData(), m_used) != m_used)
         throw FileError("cannot write the export document: " + m_device.errorString().toStdString());
-    m_buffer.clear();
+    m_used = 0;
 }
 
 QString exportFilePath(const TDescrittoreCategoria &category)

@@ -29,12 +29,19 @@ public:
     static QByteArray cellBytes(const QString &text);
 
 private:
+    // Writes a value's bytes from `at`, which has room for 8 bytes a code
+    // unit, and gives where they end.
+    static char *writeCell(char *at, QStringView text);
+    // Where the given number of bytes can be written next.
+    char *room(qsizetype bytes);
     void put(QByteArrayView bytes);
+    void putCell(QStringView text);
     void flush();
 
     QIODevice &m_device;
     const TDescrittoreCategoria &m_descriptor;
-    QByteArray m_buffer;
+    QByteArray m_buffer; // written through a pointer: a catalogue runs to millions of cells
+    qsizetype m_used = 0;
 };
 
 // The catalogue's export file in the program folder.

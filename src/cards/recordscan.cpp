@@ -10,8 +10,10 @@
 
 namespace calvetra {
 namespace {
-// About 3 MB a read: few system calls, little memory.
-constexpr qint64 kRecordsPerBlock = 1024;
+// About 100 KB a read: few system calls, and a block that stays in the
+// processor's cache while its records are handed on (a block of megabytes
+// made a large file's scan markedly slower).
+constexpr qint64 kRecordsPerBlock = 32;
 }
 
 QByteArrayView RecordView::bytes(const CardField &field) const

@@ -28,11 +28,12 @@ int byteFor(char16_t c)
 
 QString decodeCp1252(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    // Written in place: whole card files are decoded a field at a time.
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *at = text.data();
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        text.append(QChar(u >= 0x80 && u < 0xA0 ? kHighControls[u - 0x80] : char16_t(u)));
+        *at++ = QChar(u >= 0x80 && u < 0xA0 ? kHighControls[u - 0x80] : char16_t(u));
     }
     return text;
 }

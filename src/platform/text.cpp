@@ -4,13 +4,18 @@ namespace calvetra {
 
 QString trimControls(QStringView text)
 {
+    return trimmedControls(text).toString();
+}
+
+QStringView trimmedControls(QStringView text)
+{
     qsizetype first = 0;
     qsizetype last = text.size();
     while (first < last && text.at(first).unicode() <= 32)
         ++first;
     while (last > first && text.at(last - 1).unicode() <= 32)
         --last;
-    return text.sliced(first, last - first).toString();
+    return text.sliced(first, last - first);
 }
 
 namespace {

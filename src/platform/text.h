@@ -6,6 +6,8 @@ namespace calvetra {
 // Removes every leading and trailing character whose code is 32 or less
 // (blanks and control characters); the text between stays as it is.
 QString trimControls(QStringView text);
+// The same without a copy: the part of the text that trimming keeps.
+QStringView trimmedControls(QStringView text);
 
 // Turns the letters a to z into A to Z; every other character, accented
 // letters included, stays as it is.

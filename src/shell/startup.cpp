@@ -4,6 +4,7 @@
 #include "archive/frmarchivio.h"
 #include "archive/frmwebcam.h"
 #include "output/frmanteprima.h"
+#include "output/frmexp.h"
 #include "output/frmstampa.h"
 #include "platform/forms/perusewindow.h"
 #include "platform/files.h"
@@ -40,6 +41,9 @@ void wireCatalogueWindows(Wiring &wiring)
         TfrmWebCam window(&editor, wiring);
         window.lblMemory->setText(editor.descriptor().SiglaCategoria);
         window.exec();
+    });
+    wiring.setOpener(CatalogueWindow::Esporta, [](TfrmArchivio &editor) {
+        openPerUseWith<TfrmExp>(&editor, editor.descriptor().Categoria);
     });
 }
 

@@ -117,7 +117,7 @@ private slots:
     void menu_helpShowsTheProgramHelp();
     void menu_cataloguePicturesOpenTheirEditor();
     void menu_cardEditorsAreWiredInBothDirections();
-    void editor_printAndPreviewOpenTheirCatalogueWindows();
+    void editor_printPreviewAndExportOpenTheirCatalogueWindows();
     void menu_exitAndCloseTerminate();
     void menu_siteAndLinksOpenTheirAddresses();
 };
@@ -153,7 +153,7 @@ void TestShell::startup_fileSizeLimitFailsTheWriteInsteadOfEndingTheProgram_data
     // The saving program saves a third card into a file of two, and quits
     // with 0 once the access error was shown.
     QTest::newRow("card editor's save") << QStringLiteral(CALVETRA_SAVING_PROGRAM) << 0
-                                        << QStringLiteral("Archivio_Monete_Cent_01.pro") << qint64(2 * 3224);
+                                        << QStringLiteral("Archivio_Monete_Cent_01.pro") << qint64(2 * TSchedaMoneta::RecordSize);
     QTest::newRow("installer's manual") << QStringLiteral(CALVETRA_INSTALLER) << 1 << QStringLiteral("Guida.pdf")
                                         << qint64(-1);
 }
@@ -269,7 +269,7 @@ void TestShell::login_passwordFileWithAByteOrderMark()
     p.start();
     typeText(p.login()->txtPassword, QStringLiteral("monete2002"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QVERIFY(p.menu()->isVisible());
     QVERIFY(!p.login()->isVisible());
 }
@@ -436,13 +436,13 @@ void TestShell::change_keepsTheByteOrderMark()
     typeText(c->txtConferma, QStringLiteral("collezione"));
     p.dialogs.expectMessage(kChanged);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QCOMPARE(p.folder.read(QStringLiteral("unins000.dll")),
              "\xEF\xBB\xBF[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("COLLEZIONE")).toLatin1() + "\r\n");
 
     typeText(p.login()->txtPassword, QStringLiteral("collezione"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
-    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
+    VERIFY_DIALOGS_DONE(p.dialogs);
     QVERIFY(p.menu()->isVisible());
 }
 
@@ -536,7 +536,7 @@ void TestShell::menu_cardEditorsAreWiredInBothDirections()
     QCOMPARE(p.exits, 0);
 }
 
-void TestShell::editor_printAndPreviewOpenTheirCatalogueWindows()
+void TestShell::editor_printPreviewAndExportOpenTheirCatalogueWindows()
 {
     Program p;
     TfrmArchivio *editor = p.windows.frmArchivio(TCategoria::Cent_50);
@@ -555,8 +555,11 @@ void TestShell::editor_printAndPreviewOpenTheirCatalogueWindows()
     QTest::mouseClick(editor->command(QStringLiteral("cmdStampa")), Qt::LeftButton);
     closeWhenModal();
     QTest::mouseClick(editor->command(QStringLiteral("cmdAnteprima")), Qt::LeftButton);
+    closeWhenModal();
+    QTest::mouseClick(editor->command(QStringLiteral("cmdEsporta")), Qt::LeftButton);
     QCOMPARE(opened, (QStringList{QStringLiteral("frmStampaCent_50| Stampa scheda"),
-                                  QStringLiteral("frmAnteprimaCent_50| Anteprima di stampa")}));
+                                  QStringLiteral("frmAnteprimaCent_50| Anteprima di stampa"),
+                                  QStringLiteral("frmExpCent_50| Esporta catalogo monete da 50 centesimi in Microsoft Excel")}));
     QVERIFY(editor->findChildren<QDialog *>().isEmpty());
     VERIFY_DIALOGS_DONE(p.dialogs);
 }

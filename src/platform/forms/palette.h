@@ -24,5 +24,7 @@ inline const QColor kLightGrey(0xEB, 0xE9, 0xE9);       // the attachments windo
 inline const QColor kSlotBlue(0xA8, 0xCA, 0xE5);        // an attachment slot's box, top
 inline const QColor kReadOnlyGrey(0x80, 0x80, 0x80);    // the text of a read-only edit
 inline const QColor kWebcamBlue(0x4F, 0x73, 0x97);      // the webcam window, top
+inline const QColor kExportGrey(0xEE, 0xED, 0xED);      // the export window's background
+inline const QColor kSlateBlue(0x6A, 0x5A, 0xCD);       // the export window's status strip
 
 }

@@ -1,0 +1,183 @@
+#include "output/exportgridmodel.h"
+
+#include "cards/archiviocategoria.h"
+#include "cards/recordscan.h"
+#include "cards/schedamoneta.h"
+#include "platform/cp1252.h"
+
+#include <cstring>
+#include <numeric>
+
+namespace calvetra {
+namespace {
+
+// Blocks of packed cards: large enough to be few, small enough that filling
+// one never copies the others.
+constexpr qsizetype kBlockSize = 1 << 20;
+
+// The most bytes one card packs into.
+qsizetype maxPackedSize()
+{
+    static const qsizetype size = std::accumulate(exportedFields().begin(), exportedFields().end(), qsizetype(0),
+                                                  [](qsizetype sum, const CardField &f) { return sum + 1 + f.width; });
+    return size;
+}
+
+// Trimmed as the grid shows a value: no byte of 32 or less at either end.
+// Windows-1252 decodes those bytes, and only those, to the codes 0 to 32.
+QByteArrayView trimmed(QByteArrayView bytes)
+{
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && static_cast<unsigned char>(bytes[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(bytes[last - 1]) <= 32)
+        --last;
+    return bytes.sliced(first, last - first);
+}
+
+}
+
+ExportGridModel::ExportGridModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+ExportGridModel::~ExportGridModel() = default;
+
+void ExportGridModel::load(ArchivioCategoria &archivio)
+{
+    beginResetModel();
+    m_blocks.clear();
+    m_blockUsed = 0;
+    m_rows.clear();
+    m_edits.clear();
+    // The cards the file's length holds; a record cut short at its end is none.
+    const int cards = archivio.count();
+    m_rowCount = cards > 0 ? cards : EmptyRows;
+    m_rows.reserve(std::size_t(cards));
+    try {
+        archivio.scan([&](int cardNumber, const RecordView &record) {
+            if (cardNumber <= cards)
+                pack(record);
+        });
+    } catch (...) {
+        trimLastBlock();
+        endResetModel();
+        throw;
+    }
+    trimLastBlock();
+    endResetModel();
+}
+
+void ExportGridModel::pack(const RecordView &record)
+{
+    if (m_blocks.empty() || m_blockUsed + maxPackedSize() > kBlockSize) {
+        m_blocks.emplace_back(kBlockSize, Qt::Uninitialized);
+        m_blockUsed = 0;
+    }
+    m_rows.push_back({quint32(m_blocks.size() - 1), quint32(m_blockUsed)});
+    char *const start = m_blocks.back().data() + m_blockUsed;
+    char *at = start;
+    for (const CardField &f : exportedFields()) {
+        const QByteArrayView value = trimmed(record.bytes(f));
+        *at++ = char(value.size());
+        std::memcpy(at, value.data(), std::size_t(value.size()));
+        at += value.size();
+    }
+    m_blockUsed += at - start;
+}
+
+void ExportGridModel::trimLastBlock()
+{
+    if (!m_blocks.empty()) {
+        m_blocks.back().truncate(m_blockUsed);
+        m_blocks.back().squeeze();
+    }
+}
+
+QString ExportGridModel::text(int row, int column) const
+{
+    if (row < 0 || row >= m_rowCount || column < 0 || column >= ColumnCount)
+        return QString();
+    if (const auto edit = m_edits.constFind(editKey(row, column)); edit != m_edits.cend())
+        return *edit;
+    if (row >= cardCount())
+        return QString();
+    if (column == NumberColumn)
+        return QString::number(row + 1);
+    const RowStart start = m_rows[std::size_t(row)];
+    const char *at = m_blocks[start.block].constData() + start.offset;
+    for (int skip = 1; skip < column; ++skip)
+        at += 1 + static_cast<unsigned char>(*at);
+    return decodeCp1252(QByteArrayView(at + 1, static_cast<unsigned char>(*at)));
+}
+
+int ExportGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int ExportGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant ExportGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !checkIndex(index) || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    return text(index.row(), index.column());
+}
+
+bool ExportGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || !checkIndex(index) || role != Qt::EditRole || !isEditable(index.column()))
+        return false;
+    const QString typed = value.toString();
+    const qint64 key = editKey(index.row(), index.column());
+    // An edit back to the value as read takes no room.
+    m_edits.remove(key);
+    if (text(index.row(), index.column()) != typed)
+        m_edits.insert(key, typed);
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags ExportGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || !checkIndex(index))
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (isEditable(index.column()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant ExportGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
+        return QVariant();
+    return title(section);
+}
+
+bool ExportGridModel::isEditable(int column)
+{
+    return column > NumberColumn && column < ColumnCount && exportedFields()[std::size_t(column - 1)].gridEditable;
+}
+
+QString ExportGridModel::title(int column)
+{
+    if (column == NumberColumn)
+        return QStringLiteral("N.");
+    return exportedFields()[std::size_t(column - 1)].titleText();
+}
+
+int ExportGridModel::width(int column)
+{
+    if (column == NumberColumn)
+        return 60;
+    return exportedFields()[std::size_t(column - 1)].gridWidth;
+}
+
+}
