@@ -222,6 +222,7 @@ int main(int argc, char **argv)
         rows.push_back(std::move(result.second));
 
     std::fputs(tableText(rows, info).toLocal8Bit().constData(), stdout);
+    QDir().mkpath(options.outDir);
     const QString base = QDir(options.outDir).filePath(QStringLiteral("calvetra-bench"));
     if (writeFile(base + QStringLiteral(".csv"), csvText(rows)) && writeFile(base + QStringLiteral(".json"), jsonText(rows, info)))
         std::printf("\nThe same as CSV and JSON: %s.csv, %s.json\n", base.toLocal8Bit().constData(),
