@@ -129,6 +129,43 @@ Stats timeRuns(const Timing &timing, const std::function<void()> &work, const st
     return summarise(std::move(samples));
 }
 
+std::pair<Stats, Stats> timeInTurns(const Timing &timing, const std::function<void()> &first,
+                                    const std::function<void()> &second, std::optional<double> *firstPeakMiB,
+                                    std::optional<double> *secondPeakMiB)
+{
+    const auto once = [](const std::function<void()> &work, std::optional<double> *peakMiB) {
+        std::optional<PeakMemory> memory;
+        if (peakMiB)
+            memory.emplace();
+        const Clock::time_point start = Clock::now();
+        work();
+        const double ms = elapsedMs(start);
+        if (memory)
+            *peakMiB = memory->riseMiB();
+        return ms;
+    };
+    std::vector<double> a, b;
+    const double firstA = once(first, firstPeakMiB);
+    const double firstB = once(second, secondPeakMiB);
+    int wanted = timing.minRuns;
+    double budget = timing.budgetMs;
+    if (std::max(firstA, firstB) > kHeavyMs) {
+        a.push_back(firstA);
+        b.push_back(firstB);
+        wanted = timing.heavyRuns;
+        budget = 0;
+    }
+    const Clock::time_point started = Clock::now();
+    double spent = 0;
+    while (int(a.size()) < timing.maxRuns
+           && (int(a.size()) < wanted || (spent < budget && elapsedMs(started) < 4 * timing.budgetMs))) {
+        a.push_back(once(first, nullptr));
+        b.push_back(once(second, nullptr));
+        spent += a.back() + b.back();
+    }
+    return {summarise(std::move(a)), summarise(std::move(b))};
+}
+
 long long residentKiB()
 {
     return processStatusKiB("VmRSS:");

@@ -31,6 +31,13 @@ Timing quickTiming();
 Stats timeRuns(const Timing &timing, const std::function<void()> &work, const std::function<void()> &before = {},
                const std::function<void()> &after = {}, std::optional<double> *peakMiB = nullptr);
 
+// Runs two pieces of work in turns, so that a change in the machine's load
+// falls on both alike: for an operation and its reference when each run is
+// long enough for the load to move in between.
+std::pair<Stats, Stats> timeInTurns(const Timing &timing, const std::function<void()> &first,
+                                    const std::function<void()> &second, std::optional<double> *firstPeakMiB = nullptr,
+                                    std::optional<double> *secondPeakMiB = nullptr);
+
 Stats summarise(std::vector<double> samplesMs);
 
 // The process's resident memory, and its peak since the last reset, in KiB.

@@ -18,28 +18,46 @@ struct ProbeFigures {
     double fileMiB = 0;
 };
 
-// Runs the probe (once unseen to warm the caches, then as the timing says)
-// and gives the time to its window and its memory then.
-ProbeFigures runProbes(Session &s, Figure &figure, const QString &probe, const QStringList &arguments,
-                       const QByteArray &expectedWindow)
+struct Probe {
+    QString program;
+    QStringList arguments;
+    QByteArray window; // the class of the window it must show first
+};
+
+// Runs the probes in turns (once each unseen, to warm the caches, then as
+// the timing says), so that a change in the machine's load falls on all of
+// them alike, and gives each one's time to its window and memory then.
+std::vector<ProbeFigures> runProbes(Session &s, const std::vector<Probe> &probes, const std::vector<Figure *> &figures)
 {
-    const QString program = s.sibling(probe);
     const QStringList environment = {QStringLiteral("CALVETRA_BENCH_PROGRAM_FOLDER=") + s.catalogue().folder};
-    runProbe(program, arguments, environment);
-    std::vector<double> shown, peaks, cpu, anonymous, file;
+    const auto run = [&](const Probe &p) {
+        const ProbeRun r = runProbe(s.sibling(p.program), p.arguments, environment);
+        if (r.window != p.window)
+            throw std::runtime_error("the probe showed " + r.window.toStdString() + " first");
+        return r;
+    };
+    for (const Probe &p : probes)
+        run(p);
+    std::vector<std::vector<ProbeRun>> runs(probes.size());
     for (int i = 0; i < s.timing().processRuns; ++i) {
-        const ProbeRun run = runProbe(program, arguments, environment);
-        if (run.window != expectedWindow)
-            throw std::runtime_error("the probe showed " + run.window.toStdString() + " first");
-        shown.push_back(run.shownMs);
-        peaks.push_back(run.peakMiB);
-        cpu.push_back(run.cpuMs);
-        anonymous.push_back(run.anonymousMiB);
-        file.push_back(run.fileMiB);
+        for (std::size_t p = 0; p < probes.size(); ++p)
+            runs[p].push_back(run(probes[p]));
     }
-    figure.time = summarise(shown);
-    figure.peakMiB = summarise(peaks).median;
-    return {summarise(cpu).median, summarise(anonymous).median, summarise(file).median};
+    std::vector<ProbeFigures> out;
+    for (std::size_t p = 0; p < probes.size(); ++p) {
+        std::vector<double> shown, peaks, cpu, anonymous, file;
+        for (const ProbeRun &r : runs[p]) {
+            shown.push_back(r.shownMs);
+            peaks.push_back(r.peakMiB);
+            cpu.push_back(r.cpuMs);
+            anonymous.push_back(r.anonymousMiB);
+            file.push_back(r.fileMiB);
+        }
+        figures[p]->time = summarise(shown);
+        figures[p]->peakMiB = summarise(peaks).median;
+        out.push_back({summarise(cpu).median, summarise(anonymous).median, summarise(file).median});
+    }
+    return out;
 }
 
 QString describe(const ProbeFigures &f)
@@ -61,13 +79,13 @@ void registerStartup(Registry &registry)
     op.scope = Scope::Once;
     op.reference = QStringLiteral("minimal Qt program, window with text");
     op.calvetra = [](Session &s, Row &row) {
-        row.note = QStringLiteral("processes timed from their start to the window on screen; Calvetra ")
-            + describe(runProbes(s, row.calvetra, QStringLiteral("calvetra-probe-login"), {},
-                                 "calvetra::TfrmPassword"));
-    };
-    op.machine = [](Session &s, Row &row) {
-        row.note += QStringLiteral("; reference ")
-            + describe(runProbes(s, row.machine, kMinimal, {QStringLiteral("--text")}, "QWidget"));
+        const std::vector<ProbeFigures> f = runProbes(
+            s,
+            {{QStringLiteral("calvetra-probe-login"), {}, "calvetra::TfrmPassword"},
+             {kMinimal, {QStringLiteral("--text")}, "QWidget"}},
+            {&row.calvetra, &row.machine});
+        row.note = QStringLiteral("processes timed from their start to the window on screen, in turns; Calvetra ")
+            + describe(f[0]) + QStringLiteral("; reference ") + describe(f[1]);
     };
     op.target = QStringLiteral("≤ 1.3× time, ≤ 1.5× memory");
     op.check = [](const Row &row) {
@@ -77,8 +95,9 @@ void registerStartup(Registry &registry)
 
     registry.machine(QStringLiteral("machine: minimal Qt program, empty window"), Scope::Once,
                      QStringLiteral("no text: the font system never starts"), [](Session &s, Row &row) {
-                         row.note = QStringLiteral("reference ")
-                             + describe(runProbes(s, row.machine, kMinimal, {}, "QWidget"));
+                         const std::vector<ProbeFigures> f
+                             = runProbes(s, {{kMinimal, {}, "QWidget"}}, {&row.machine});
+                         row.note = QStringLiteral("reference ") + describe(f[0]);
                      });
 }
 

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <sched.h>
+
 namespace calvetra::bench {
 namespace {
 
@@ -117,6 +119,9 @@ RunInfo describeMachine()
     info.started = QDateTime::currentDateTime().toString(Qt::ISODate);
     info.cpu = firstLineOf(QStringLiteral("/proc/cpuinfo"), QStringLiteral("model name"));
     info.cores = QThread::idealThreadCount();
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    info.usableCores = sched_getaffinity(0, sizeof usable, &usable) == 0 ? CPU_COUNT(&usable) : info.cores;
     info.qtVersion = QString::fromLatin1(qVersion());
     info.loadBefore = loadAverages();
     return info;
@@ -207,9 +212,10 @@ QString tableText(const std::vector<Row> &rows, const RunInfo &info)
     };
 
     QString out;
-    out += QStringLiteral("Calvetra benchmark, %1; %2, %3 cores; Qt %4; load %5 at the start, %6 at the end%7\n")
+    out += QStringLiteral("Calvetra benchmark, %1; %2, %3 cores%4; Qt %5; load %6 at the start, %7 at the end%8\n")
                .arg(info.started, info.cpu)
                .arg(info.cores)
+               .arg(info.usableCores != info.cores ? QStringLiteral(" (%1 usable)").arg(info.usableCores) : QString())
                .arg(info.qtVersion, info.loadBefore, info.loadAfter,
                     info.quick ? QStringLiteral("; quick run, few repetitions") : QString());
     out += QStringLiteral("Times are medians of the runs, min–max beside. Ratio = Calvetra median / reference "
@@ -289,6 +295,7 @@ QByteArray jsonText(const std::vector<Row> &rows, const RunInfo &info)
         {QStringLiteral("started"), info.started},
         {QStringLiteral("cpu"), info.cpu},
         {QStringLiteral("cores"), info.cores},
+        {QStringLiteral("usable_cores"), info.usableCores},
         {QStringLiteral("qt"), info.qtVersion},
         {QStringLiteral("load_before"), info.loadBefore},
         {QStringLiteral("load_after"), info.loadAfter},

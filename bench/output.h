@@ -15,7 +15,8 @@ namespace calvetra::bench {
 struct RunInfo {
     QString started;   // ISO date and time
     QString cpu;
-    int cores = 0;
+    int cores = 0;       // online
+    int usableCores = 0; // those the process may run on
     QString qtVersion;
     QString loadBefore; // the system's load averages when the run started and ended
     QString loadAfter;
