@@ -1,5 +1,6 @@
 #include "platform/forms/drawingcache.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -25,10 +26,23 @@ struct Drawing {
     std::vector<Rendering> renderings;
 };
 
+using Drawings = std::unordered_map<QString, Drawing>;
+Drawings *g_drawings = nullptr;
+
+// The documents hold fonts, which must go before the application does.
+void dropDrawings()
+{
+    delete g_drawings;
+    g_drawings = nullptr;
+}
+
 Drawing &drawing(const QString &resourcePath)
 {
-    static std::unordered_map<QString, Drawing> drawings;
-    Drawing &d = drawings[resourcePath];
+    if (!g_drawings) {
+        g_drawings = new Drawings;
+        qAddPostRoutine(dropDrawings);
+    }
+    Drawing &d = (*g_drawings)[resourcePath];
     if (!d.document) {
         d.document = std::make_unique<QSvgRenderer>(resourcePath);
         d.document->setAspectRatioMode(Qt::KeepAspectRatio);
