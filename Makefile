@@ -1,13 +1,15 @@
 # Calvetra: the two commands.
 #   make run   installs what is missing, builds and starts the program
 #   make test  installs what is missing, builds and runs the whole test suite
+#   make bench builds and runs the benchmark (1, 1,000 and 100,000 cards)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
+BENCH_FLAGS ?=
 
-.PHONY: run test build deps sanitize-test clean
+.PHONY: run test bench build deps sanitize-test clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +28,10 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The benchmark; BENCH_FLAGS passes options, e.g. BENCH_FLAGS="--sizes 1,1000 --quick".
+bench: build
+	$(BUILD_DIR)/bench/calvetra-bench $(BENCH_FLAGS)
 
 # The same suite built with the address and undefined-behaviour sanitizers.
 sanitize-test: deps

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 
 namespace calvetra {
@@ -111,6 +112,25 @@ GradientBox *fillBackground(QWidget *form, const QColor &top, const QColor &bott
     background->lower();
     new PlacingFilter(background, fillParent);
     return background;
+}
+
+QLabel *placeCaption(QWidget *parent, const QByteArray &name, const QString &caption, int x, int y)
+{
+    // Measuring a text shapes it; a caption's size depends only on its text
+    // and font, the label being a plain one made here.
+    static QHash<QString, QSize> sizes;
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(x, y);
+    const QString key = label->font().key() + u'\n' + caption;
+    const auto known = sizes.constFind(key);
+    if (known != sizes.cend()) {
+        label->resize(*known);
+    } else {
+        label->adjustSize();
+        sizes.insert(key, label->size());
+    }
+    return label;
 }
 
 GradientBox *placeShape(QWidget *parent, const ShapeSpec &shape)

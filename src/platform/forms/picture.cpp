@@ -1,8 +1,9 @@
 #include "platform/forms/picture.h"
 
+#include "platform/forms/drawingcache.h"
+
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace calvetra {
 
@@ -15,12 +16,10 @@ Picture::~Picture() = default;
 
 void Picture::setSource(const QString &resourcePath)
 {
+    // The drawing is read and rendered when it is first shown, once for
+    // every control that shows it at this size.
     m_source = resourcePath;
     m_image = QImage();
-    if (!m_renderer)
-        m_renderer = new QSvgRenderer(this);
-    m_renderer->load(resourcePath);
-    m_renderer->setAspectRatioMode(Qt::KeepAspectRatio);
     update();
 }
 
@@ -31,8 +30,6 @@ void Picture::setImage(const QImage &image)
     m_image = image;
     m_fitted = QImage();
     m_source.clear();
-    if (m_renderer)
-        m_renderer->load(QByteArray());
     update();
 }
 
@@ -40,13 +37,12 @@ QImage Picture::image() const
 {
     if (!m_image.isNull())
         return m_image;
-    QImage drawn(size(), QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
-    if (m_renderer && m_renderer->isValid()) {
-        QPainter painter(&drawn);
-        m_renderer->render(&painter, QRectF(drawn.rect()));
-    }
-    return drawn;
+    const QImage drawn = drawings::rendered(m_source, size());
+    if (!drawn.isNull())
+        return drawn;
+    QImage empty(size(), QImage::Format_ARGB32_Premultiplied);
+    empty.fill(Qt::transparent);
+    return empty;
 }
 
 QSize Picture::pixelSize() const
@@ -81,8 +77,8 @@ void Picture::paintEvent(QPaintEvent *)
         QRect target(QPoint(0, 0), fitted);
         target.moveCenter(rect().center());
         painter.drawImage(target, m_fitted);
-    } else if (m_renderer && m_renderer->isValid()) {
-        m_renderer->render(&painter, QRectF(rect()));
+    } else if (const QImage drawn = drawings::rendered(m_source, size(), devicePixelRatioF()); !drawn.isNull()) {
+        painter.drawImage(QPointF(0, 0), drawn);
     }
 }
 

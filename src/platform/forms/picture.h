@@ -4,8 +4,6 @@
 #include <QImage>
 #include <QWidget>
 
-class QSvgRenderer;
-
 namespace calvetra {
 
 // A picture of a form: one of the program's own drawings (a resource) or an
@@ -47,7 +45,6 @@ protected:
 
 private:
     QString m_source;
-    QSvgRenderer *m_renderer = nullptr;
     QImage m_image;
     QImage m_fitted; // m_image scaled to the control in screen pixels, made once per size
     bool m_clickable = false;
