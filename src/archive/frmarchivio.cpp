@@ -137,12 +137,22 @@ void TfrmArchivio::setFieldText(int i, const QString &text)
 void TfrmArchivio::setCardPhoto(const CardPhoto &photo)
 {
     m_photo = photo;
+    m_placeholderPending = false;
     imgFoto->setImage(m_photo.shown());
+}
+
+CardPhoto &TfrmArchivio::heldPhoto() const
+{
+    if (m_placeholderPending) {
+        m_photo = CardPhoto::fromPicture(imgBianco->image());
+        m_placeholderPending = false;
+    }
+    return m_photo;
 }
 
 QImage TfrmArchivio::photo() const
 {
-    return m_photo.shown();
+    return heldPhoto().shown();
 }
 
 void TfrmArchivio::setPhoto(const QImage &image)
@@ -152,7 +162,11 @@ void TfrmArchivio::setPhoto(const QImage &image)
 
 void TfrmArchivio::showPlaceholder()
 {
-    setPhoto(imgBianco->image());
+    // The frame draws the placeholder from the drawing cache when painted;
+    // the photo is made of the same rendering when first asked for.
+    m_photo = CardPhoto();
+    m_placeholderPending = true;
+    imgFoto->setSource(imgBianco->source());
 }
 
 // ---- events -------------------------------------------------------------
@@ -294,10 +308,11 @@ bool TfrmArchivio::SalvaFotoScheda()
         makeFolder(photoFolder());
         const QString path = PercorsoFoto(m_descriptor, lblPosizione->text());
         // The store already holds this very photo: nothing to write.
-        if (m_photo.storedAs() == path && fileExists(path))
+        CardPhoto &photo = heldPhoto();
+        if (photo.storedAs() == path && fileExists(path))
             return true;
-        saveWholeFile(path, m_photo.jpegFile());
-        m_photo.setStoredAs(path);
+        saveWholeFile(path, photo.jpegFile());
+        photo.setStoredAs(path);
         return true;
     } catch (const std::exception &) {
         // The picture stays on screen, so a later save can still store it.
@@ -488,7 +503,7 @@ void TfrmArchivio::btnSalvaFotoClick()
     if (choice.path.isEmpty())
         return;
     try {
-        writePhoto(m_photo, choice.path);
+        writePhoto(heldPhoto(), choice.path);
     } catch (const std::exception &) {
         // The picture on screen stays: it is still the card's photo.
         dialogs().messageDlg(this, QStringLiteral("Attenzione: non è stato possibile salvare la foto nel file indicato."),
@@ -503,7 +518,7 @@ void TfrmArchivio::btnCancFotoClick()
 
 void TfrmArchivio::btnZoomFotoClick()
 {
-    openPerUse<TfrmZoom>(this, [this](TfrmZoom &zoom) { zoom.setPhoto(m_photo); });
+    openPerUse<TfrmZoom>(this, [this](TfrmZoom &zoom) { zoom.setPhoto(heldPhoto()); });
 }
 
 // ---- windows opened from the editor ---------------------------------------

@@ -47,7 +47,7 @@ public:
 
     // The card's photo as the editor holds it, and a new one for it; the
     // photo frame shows it.
-    const CardPhoto &cardPhoto() const { return m_photo; }
+    const CardPhoto &cardPhoto() const { return heldPhoto(); }
     void setCardPhoto(const CardPhoto &photo);
     // The picture in the photo frame (a copy): a JPEG file as decoded for the
     // frame, any other picture whole; and a picture that is not a JPEG file
@@ -117,6 +117,7 @@ protected:
 private:
     void buildForm(); // frmarchivio_form.cpp
     void showPlaceholder();
+    CardPhoto &heldPhoto() const;
     void clearAttachments();
     QWidget *controlOf(const CardField &field) const;
     QString controlText(const CardField &field) const;
@@ -131,7 +132,10 @@ private:
     std::array<QWidget *, FieldCount> m_fields{};        // the descriptive fields
     std::array<QWidget *, kCardFieldCount> m_controls{}; // every field's control, in record order
     QWidget *m_container = nullptr;
-    CardPhoto m_photo; // what imgFoto shows
+    // What imgFoto shows. The placeholder is a drawing, rendered only once it
+    // is needed: the start-up builds ten editors that may never be shown.
+    mutable CardPhoto m_photo;
+    mutable bool m_placeholderPending = false;
     // The photo dialog remembers its last confirmed file and filter entry.
     QString m_lastPhoto;
     int m_lastPhotoFilter = 0;

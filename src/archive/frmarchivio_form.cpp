@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,25 +233,36 @@ void TfrmArchivio::buildForm()
     imgFoto = place<Picture>(c, "imgFoto", 16, 74, 308, 308);
     clearsStatus(imgFoto);
     imgBianco = place<Picture>(c, "imgBianco", 16, 74, 308, 308);
-    imgBianco->setImage(QImage(m_descriptor.FotoSegnaposto));
+    imgBianco->setSource(m_descriptor.FotoSegnaposto);
     imgBianco->hide();
     showPlaceholder();
     clearsStatus(placePicture(c, "icoDescrizione", {kRight + 32, 72, 580, 22}, QStringLiteral("ico_descrizione")));
 
     // The card's controls, from the card's field table.
     const QFont fieldFont = uiFont(QStringLiteral("Verdana"), 12, true);
+    // An editable combo box makes a completer for its line edit unless the
+    // line edit has one already; ours have none, so the line edits borrow
+    // this one until setCompleter(nullptr) takes it away again.
+    QCompleter borrowed;
     int descriptive = 0;
     for (const CardField &f : cardFields()) {
         QWidget *control = nullptr;
         switch (f.kind) {
         case FieldKind::Edit:
             control = placeLabelled<QLineEdit>(c, f.control, f.labelText(), fieldGeometry(descriptive));
+            control->setFont(fieldFont);
             break;
         case FieldKind::Combo: {
             auto *combo = placeLabelled<QComboBox>(c, f.control, f.labelText(), fieldGeometry(descriptive));
-            combo->setEditable(true);
+            auto *edit = new QLineEdit(combo);
+            edit->setPalette(combo->palette());
+            edit->setCompleter(&borrowed);
+            combo->setLineEdit(edit);
             // The value is the text the user typed: no completion writes over it.
             combo->setCompleter(nullptr);
+            // Only once the combo is editable: the font change makes its list
+            // popup, which must be the editable combo's (its delegate and scroll bar).
+            combo->setFont(fieldFont);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(comboItems(f.controlName()));
             combo->setCurrentIndex(-1);
@@ -278,7 +290,6 @@ void TfrmArchivio::buildForm()
         }
         }
         if (f.isDescriptive()) {
-            control->setFont(fieldFont);
             control->setMouseTracking(true); // a move over a field leaves the status line alone
             control->installEventFilter(this);
             m_fields[std::size_t(descriptive++)] = control;
