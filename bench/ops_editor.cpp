@@ -1,16 +1,20 @@
 // The card editor, driven through its real command slots over the
 // catalogue's card file. Each command opens the file, reads or writes one
 // record and closes it again; the reference does the same with the bare
-// system calls. The cards have no photos: loading a photo is measured on
-// its own.
+// system calls. The cards have no photos, but for the saves: loading a
+// large photo is measured on its own.
 #include "archive/frmarchivio.h"
 #include "bench/bench.h"
 #include "bench/measure.h"
 #include "bench/references.h"
 #include "bench/session.h"
 #include "cards/archiviofoto.h"
+#include "cards/cardphoto.h"
 #include "platform/files.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QWidget>
 
@@ -53,6 +57,33 @@ const Move kMoves[] = {
      [](const Catalogue &c) { return c.cards == 1 ? QString() : QString::number(c.middle + 1); },
      [](const Catalogue &c) { return c.cards == 1 ? 1 : c.middle; }},
 };
+
+// The middle card on screen as the editor's commands show a card: its
+// fields, then its photo from the store.
+void showMiddleCard(Session &s)
+{
+    const Catalogue &c = s.catalogue();
+    s.editor().MostraScheda(c.middleCard, c.middle);
+    s.editor().CaricaFotoScheda();
+}
+
+// The middle card saved once with the photo on screen (the placeholder), as
+// a card saved with a photo has it in the store; gives the photo's path.
+QString storeMiddlePhoto(Session &s)
+{
+    const QString path = PercorsoFoto(s.categoria(), QString::number(s.catalogue().middle));
+    makeFolder(photoFolder());
+    CardPhoto photo = CardPhoto::fromPicture(s.editor().photo());
+    writePhoto(photo, path);
+    return path;
+}
+
+// The middle card back without a photo, and the editor showing none.
+void dropMiddlePhoto(Session &s)
+{
+    QFile::remove(PercorsoFoto(s.categoria(), QString::number(s.catalogue().middle)));
+    showMiddleCard(s);
+}
 
 Operation moveOperation(const Move &move)
 {
@@ -156,18 +187,25 @@ void registerCardEditor(Registry &registry)
         TfrmArchivio &editor = s.editor();
         s.showEditor();
         const Catalogue &c = s.catalogue();
+        const QString stored = storeMiddlePhoto(s);
+        const QString added = PercorsoFoto(s.categoria(), QString::number(c.cards + 1));
         row.calvetra.time = timeRuns(
             s.timing(), [&] { editor.cmdSalvaClick(); },
             [&] {
-                editor.MostraScheda(c.middleCard, c.middle);
+                showMiddleCard(s);
                 editor.lblPosizione->clear();
                 settle();
             },
             [&] {
                 expectPosition(editor, c.cards + 1);
+                if (fileSize(added) != fileSize(stored))
+                    throw std::runtime_error("the new card's photo is not the one shown");
                 truncateFile(c.cardFile, c.bytes);
+                QFile::remove(added);
             });
-        row.note = QStringLiteral("the save also stores the photo on screen (here the placeholder) as a JPEG");
+        dropMiddlePhoto(s);
+        row.note = QStringLiteral("the card shown, with its stored photo, saved as a new card: the record "
+                                  "appended and the photo's JPEG bytes written for it as they are");
     };
     append.machine = [](Session &s, Row &row) {
         const Catalogue &c = s.catalogue();
@@ -188,14 +226,19 @@ void registerCardEditor(Registry &registry)
         TfrmArchivio &editor = s.editor();
         s.showEditor();
         const Catalogue &c = s.catalogue();
+        const QString stored = storeMiddlePhoto(s);
+        const QDateTime written = QFileInfo(stored).lastModified();
         row.calvetra.time = timeRuns(
             s.timing(), [&] { editor.cmdSalvaClick(); },
             [&] {
-                editor.MostraScheda(c.middleCard, c.middle);
+                showMiddleCard(s);
                 settle();
             },
             [&] { expectPosition(editor, c.middle); });
-        row.note = QStringLiteral("the save also stores the photo on screen (here the placeholder) as a JPEG");
+        if (QFileInfo(stored).lastModified() != written)
+            throw std::runtime_error("the save wrote the unchanged photo again");
+        dropMiddlePhoto(s);
+        row.note = QStringLiteral("the card shown as read, its stored photo unchanged: the record alone is written");
     };
     overwrite.machine = [](Session &s, Row &row) {
         const Catalogue &c = s.catalogue();
@@ -208,24 +251,33 @@ void registerCardEditor(Registry &registry)
     overwrite.acrossSizes = staysFlat();
     registry.add(std::move(overwrite));
 
-    // What of a save is the photo's: the picture on screen encoded and
-    // written to the photo store, as the save does after the record.
+    // What a save adds when the photo changed to a picture that is not a
+    // JPEG file (a camera still, or the placeholder once the photo is
+    // deleted): the picture encoded once and written to the photo store.
     Operation photo;
-    photo.name = QStringLiteral("card editor: the save's photo store");
+    photo.name = QStringLiteral("card editor: the save's photo store, photo changed");
     photo.reference = QStringLiteral("dd of the JPEG's bytes");
     photo.calvetra = [](Session &s, Row &row) {
         TfrmArchivio &editor = s.editor();
         s.showEditor();
-        const QString path = PercorsoFoto(s.categoria(), QString::number(s.catalogue().middle));
+        showMiddleCard(s);
         makeFolder(photoFolder());
         const QImage picture = editor.photo();
-        row.calvetra.time = timeRuns(s.timing(), [&] { writePicture(picture, path); });
-        row.note = QStringLiteral("the placeholder on screen, %1 × %2 pixels, encoded and stored")
+        row.calvetra.time = timeRuns(
+            s.timing(),
+            [&] {
+                if (!editor.SalvaFotoScheda())
+                    throw std::runtime_error("the photo store cannot write the photo");
+            },
+            [&] { editor.setPhoto(picture); });
+        row.note = QStringLiteral("the editor's own store of the photo: a %1 × %2 picture (the placeholder) "
+                                  "encoded and written")
                        .arg(picture.width())
                        .arg(picture.height());
     };
     photo.machine = [](Session &s, Row &row) {
         rawWriteLike(s, row.machine, PercorsoFoto(s.categoria(), QString::number(s.catalogue().middle)));
+        dropMiddlePhoto(s);
     };
     registry.add(std::move(photo));
 }

@@ -1,12 +1,18 @@
-// Loading a card's photo: a 24-megapixel camera JPEG through the photo
-// store's reader, against Qt's own reader decoding the same file.
+// Loading a card's photo: a 24-megapixel camera JPEG in the photo store,
+// loaded by the card editor as it loads a card's photo, against Qt's own
+// reader decoding the same file whole.
+#include "archive/frmarchivio.h"
 #include "bench/bench.h"
 #include "bench/measure.h"
 #include "bench/session.h"
 #include "cards/archiviofoto.h"
+#include "cards/cardphoto.h"
+#include "platform/files.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 
 #include <stdexcept>
 
@@ -21,28 +27,45 @@ void registerPhoto(Registry &registry)
     // Each run takes long enough for the machine's load to change in
     // between, so the two readers take turns.
     op.calvetra = [](Session &s, Row &row) {
-        const QString path = s.largePhoto();
-        QSize size;
+        TfrmArchivio &editor = s.editor();
+        s.showEditor();
+        const Catalogue &c = s.catalogue();
+        const QString source = s.largePhoto();
+        const QString stored = PercorsoFoto(s.categoria(), QString::number(c.middle));
+        makeFolder(photoFolder());
+        QFile::remove(stored);
+        if (!QFile::copy(source, stored))
+            throw std::runtime_error("the photo cannot be put in the photo store");
+        editor.MostraScheda(c.middleCard, c.middle);
+        QSize whole;
+        QSize shown;
         const auto [calvetra, qt] = timeInTurns(
             s.timing(),
             [&] {
-                const QImage image = readPicture(path);
-                if (image.isNull())
-                    throw std::runtime_error("the photo store cannot read the photo");
-                size = image.size();
+                editor.CaricaFotoScheda();
+                if (!editor.cardPhoto().isJpegFile())
+                    throw std::runtime_error("the card editor cannot read the photo");
+                whole = editor.cardPhoto().size();
+                shown = editor.cardPhoto().shown().size();
             },
             [&] {
-                QImageReader reader(path);
+                QImageReader reader(source);
                 if (reader.read().isNull())
                     throw std::runtime_error("Qt's reader cannot decode the photo");
             },
             &row.calvetra.peakMiB, &row.machine.peakMiB);
+        QFile::remove(stored);
+        editor.CaricaFotoScheda();
         row.calvetra.time = calvetra;
         row.machine.time = qt;
-        row.note = QStringLiteral("%1 × %2 pixels, %3 MiB file; peak memory: rise during the load")
-                       .arg(size.width())
-                       .arg(size.height())
-                       .arg(double(fileSize(path)) / (1024.0 * 1024.0), 0, 'f', 1);
+        row.note = QStringLiteral("the card editor's own load: a %1 × %2 photo (%3 MiB file) read from the store "
+                                  "and decoded at the frame's %4 × %5, against the whole picture decoded; "
+                                  "peak memory: rise during the load")
+                       .arg(whole.width())
+                       .arg(whole.height())
+                       .arg(double(fileSize(source)) / (1024.0 * 1024.0), 0, 'f', 1)
+                       .arg(shown.width())
+                       .arg(shown.height());
     };
     registry.add(std::move(op));
 }
