@@ -3,6 +3,8 @@
 #include "cards/recordscan.h"
 #include "platform/text.h"
 
+#include <array>
+
 namespace calvetra {
 namespace {
 
@@ -83,9 +85,11 @@ bool lineContainsKey(QStringView line, QStringView key)
     return false;
 }
 
-int findInList(const QStringList &lines, int selected, const QString &typed, QString &lastKey)
+namespace {
+
+template <class Contains>
+int findWith(int count, int selected, const QString &typed, QString &lastKey, Contains contains)
 {
-    const int count = int(lines.size());
     if (count == 0)
         return -1;
     if (selected < 0 || selected >= count)
@@ -96,17 +100,42 @@ int findInList(const QStringList &lines, int selected, const QString &typed, QSt
     // last; a new key starts from the first line, which is tested first.
     const bool again = key == lastKey;
     lastKey = key;
+    if (key.isEmpty())
+        return selected;
     const int start = again ? selected : 0;
-    if (!again && lineContainsKey(lines.at(0), key))
+    if (!again && contains(0, key))
         return 0;
     for (int step = 1; step <= count; ++step) {
         const int i = (start + step) % count;
-        if (lineContainsKey(lines.at(i), key))
+        if (contains(i, key))
             return i;
         if (i == start)
             break;
     }
     return selected;
+}
+
+}
+
+int findInList(const QStringList &lines, int selected, const QString &typed, QString &lastKey)
+{
+    return findWith(int(lines.size()), selected, typed, lastKey,
+                    [&lines](int i, const QString &key) { return lineContainsKey(lines.at(i), key); });
+}
+
+int findInLoweredList(const QStringList &loweredLines, int selected, const QString &typed, QString &lastKey)
+{
+    return findWith(int(loweredLines.size()), selected, typed, lastKey, [&loweredLines](int i, const QString &key) {
+        return loweredLines.at(i).contains(key, Qt::CaseSensitive);
+    });
+}
+
+QString &UltimaChiave(ListWindow window, TCategoria categoria)
+{
+    // Outside every window instance: a window opened again finds its key,
+    // until its own showing empties it.
+    static std::array<std::array<QString, kCategories.size()>, 2> keys;
+    return keys[std::size_t(window)][std::size_t(categoria)];
 }
 
 }

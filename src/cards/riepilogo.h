@@ -1,4 +1,5 @@
 #pragma once
+#include "cards/categorie.h"
 #include "cards/schedamoneta.h"
 
 #include <QString>
@@ -33,5 +34,17 @@ bool lineContainsKey(QStringView line, QStringView key);
 // of the list's window becomes the key of this find. An empty list finds
 // nothing and keeps the remembered key; the caller tells the user.
 int findInList(const QStringList &lines, int selected, const QString &typed, QString &lastKey);
+
+// The same over lines kept with A to Z already turned into a to z
+// (lowerAsciiLetters), which a long list holds beside its lines so that a
+// find is a plain substring search.
+int findInLoweredList(const QStringList &loweredLines, int selected, const QString &typed, QString &lastKey);
+
+// The two windows that list cards and find in their lists.
+enum class ListWindow { Trova, Mancolista };
+
+// The last find key of one window kind and catalogue, kept for the whole run
+// of the program; empty at start. Each list window empties its own when shown.
+QString &UltimaChiave(ListWindow window, TCategoria categoria);
 
 }

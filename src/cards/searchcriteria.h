@@ -15,10 +15,11 @@ struct SearchCriterion {
     QString text; // as typed
 };
 
-// The search's test of a card: a criterion matches when its text, with A to
-// Z read as a to z and otherwise as typed, occurs in its field read the same
-// way; an empty criterion never matches. A card is listed when at least as
-// many criteria match as are in use (their trimmed text is not empty).
+// The search's test of a card: a criterion is in use when its trimmed text
+// is not empty, and matches when its text, with A to Z read as a to z and
+// otherwise as typed (blanks included), occurs in its field read the same
+// way. A card is listed when every criterion in use matches; with none in
+// use every card is.
 class CardMatch {
 public:
     explicit CardMatch(const std::vector<SearchCriterion> &criteria);
