@@ -1,6 +1,9 @@
 #include "shell/startup.h"
 
 #include "archive/frmarchivio.h"
+#include "browse/frmmancolista.h"
+#include "browse/frmslideshow.h"
+#include "browse/frmtrova.h"
 #include "output/frmanteprima.h"
 #include "output/frmstampa.h"
 #include "platform/forms/perusewindow.h"
@@ -11,6 +14,7 @@
 #include "shell/frmpassword.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -26,6 +30,18 @@ void wireCatalogueWindows(Wiring &wiring)
     wiring.setOpener(CatalogueWindow::Stampa, [](TfrmArchivio &editor) { openPerUseWith<TfrmStampa>(&editor, editor); });
     wiring.setOpener(CatalogueWindow::Anteprima,
                      [](TfrmArchivio &editor) { openPerUseWith<TfrmAnteprima>(&editor, editor); });
+    // The search window is told its catalogue's token, by which it finds the
+    // card editor again through the wiring when it reloads a card.
+    wiring.setOpener(CatalogueWindow::Trova, [&wiring](TfrmArchivio &editor) {
+        auto window = std::make_unique<TfrmTrova>(&editor, editor.descriptor().Categoria, wiring);
+        window->lblMemory->setText(editor.descriptor().SiglaCategoria);
+        window->exec();
+    });
+    wiring.setOpener(CatalogueWindow::Mancolista,
+                     [](TfrmArchivio &editor) { openPerUseWith<TfrmMancolista>(&editor, editor); });
+    wiring.setOpener(CatalogueWindow::Slideshow, [](TfrmArchivio &editor) {
+        openPerUseWith<TfrmSlideshow>(&editor, editor.descriptor().Categoria);
+    });
 }
 
 }
