@@ -57,7 +57,7 @@ void TfrmMancolista::done(int result)
 void TfrmMancolista::FormShow()
 {
     list->resetFind();
-    std::vector<ListedCard> wanted;
+    SummaryLines wanted;
     try {
         std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(m_descriptor);
         list->clear();

@@ -261,7 +261,7 @@ void TfrmTrova::btnCercaClick()
     const CardMatch match(criteria);
     lblConta->setText(QString::number(match.criteriaInUse()));
 
-    std::vector<ListedCard> found;
+    SummaryLines found;
     try {
         std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(m_descriptor);
         list->clear();

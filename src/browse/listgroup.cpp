@@ -152,10 +152,10 @@ ListGroup::ListGroup(QWidget *panel, ListWindow window, TCategoria categoria, QS
     connect(btnChiudi, &QPushButton::clicked, this, &ListGroup::closeRequested);
 }
 
-void ListGroup::fill(std::vector<ListedCard> cards)
+void ListGroup::fill(SummaryLines lines)
 {
     m_delegate->setItemWidth(kItemWidth);
-    m_model->fill(std::move(cards));
+    m_model->fill(std::move(lines));
 }
 
 void ListGroup::clear()
@@ -192,7 +192,7 @@ void ListGroup::btnTrovaClick()
     }
     if (selectedRow() < 0)
         selectRow(0);
-    selectRow(findInLoweredList(m_model->loweredLines(), selectedRow(), txtTrova->text(), lastKey()));
+    selectRow(m_model->summary().find(selectedRow(), txtTrova->text(), lastKey()));
 }
 
 void ListGroup::txtTrovaKeyDown(int key)

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
-#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -49,7 +48,7 @@ public:
 
     // Replaces the lines with these, sorted; the items then take their full
     // width, so that whole lines can be scrolled into view.
-    void fill(std::vector<ListedCard> cards);
+    void fill(SummaryLines lines);
     void clear();
 
     int selectedRow() const; // -1 for none

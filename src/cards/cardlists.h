@@ -2,6 +2,8 @@
 #include "cards/schedamoneta.h"
 
 #include <QString>
+#include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -9,8 +11,9 @@ namespace calvetra {
 
 class ArchivioCategoria;
 class CardMatch;
+class RecordView;
 
-// A card as the search and want lists hold it: its summary line and the
+// A card as the search and want lists show it: its summary line and the
 // number of the card it was built from, so that a double-click reloads that
 // card and no other with the same line.
 struct ListedCard {
@@ -18,10 +21,67 @@ struct ListedCard {
     int cardNumber = 0;
 };
 
+// The lines of a search or want list, each with the number of its card and
+// with its copy in which A to Z read as a to z (for the find). The lines are
+// held as the card file holds their text, in its code page, one byte a
+// character, all in one buffer (and their copies in another): a list of
+// 100,000 cards is built, sorted and searched at the speed of the file it
+// comes from, in far less memory than 200,000 texts of their own.
+class SummaryLines {
+public:
+    // Room for this many lines, so that the buffers never move while a long
+    // list is built.
+    void reserve(int lines);
+    void add(const RecordView &record, int cardNumber);
+    // A line of characters that the code page holds.
+    void add(QStringView line, int cardNumber);
+
+    int size() const { return int(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    QString line(int i) const;
+    QString lowered(int i) const;
+    int cardNumber(int i) const { return m_entries.at(std::size_t(i)).cardNumber; }
+    ListedCard listed(int i) const { return {line(i), cardNumber(i)}; }
+    QStringList lines() const;
+
+    // Into the lists' order (summaryLineBefore); equal lines stay in the
+    // order they were added, which is card order.
+    void sort();
+
+    // Find in list over these lines, as findInList.
+    int find(int selected, const QString &typed, QString &lastKey) const;
+
+private:
+    void added(qsizetype offset, int cardNumber);
+    QByteArrayView text(int i) const;
+    QByteArrayView loweredBytes(int i) const;
+
+    // The first characters of a line, four to a word, most significant first:
+    // a sort compares there, without reaching into the buffers, until two
+    // lines begin alike.
+    static constexpr int kKeyWords = 6;
+    static constexpr qsizetype kLongestLine = 166;
+    struct Entry {
+        std::array<quint64, kKeyWords> key;
+        int arrival; // the line's place in the order the lines came
+        int cardNumber;
+    };
+    // Both buffers hold the lines in the order they came; m_lowered ends
+    // each line with a zero byte, which no typed key holds, so that a find
+    // runs through all of them as one text.
+    QByteArray m_text;
+    QByteArray m_lowered;
+    // By arrival: where line a starts in m_text (in m_lowered a further a
+    // bytes on, past the zero bytes before it), and one more for the end.
+    std::vector<qsizetype> m_starts;
+    std::vector<Entry> m_entries;    // in list order
+    std::vector<int> m_rowOfArrival; // by arrival: the line's row in list order
+};
+
 // The cards the search lists and the cards on the want list, in file order,
 // from one block-wise pass over the whole records. Throws FileError.
-std::vector<ListedCard> listMatching(ArchivioCategoria &archivio, const CardMatch &match);
-std::vector<ListedCard> listWanted(ArchivioCategoria &archivio);
+SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match);
+SummaryLines listWanted(ArchivioCategoria &archivio);
 
 struct FoundCard {
     int cardNumber;

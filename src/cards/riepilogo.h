@@ -18,6 +18,10 @@ QString PrimiCaratteri(const QString &s, quint16 n);
 // the list print and the reload of a listed card all build it here.
 QString RigaRiepilogo(const TSchedaMoneta &card);
 QString RigaRiepilogo(const RecordView &record);
+// The line of a stored card in the record's code page (one byte a
+// character), appended to `line`: long lists keep all their lines so, in one
+// buffer.
+void appendRigaRiepilogo(const RecordView &record, QByteArray &line);
 
 // The lists' order: character by character by UTF-16 code once a to z are
 // read as A to Z (accented letters keep their case); a line that begins
@@ -35,10 +39,6 @@ bool lineContainsKey(QStringView line, QStringView key);
 // nothing and keeps the remembered key; the caller tells the user.
 int findInList(const QStringList &lines, int selected, const QString &typed, QString &lastKey);
 
-// The same over lines kept with A to Z already turned into a to z
-// (lowerAsciiLetters), which a long list holds beside its lines so that a
-// find is a plain substring search.
-int findInLoweredList(const QStringList &loweredLines, int selected, const QString &typed, QString &lastKey);
 
 // The two windows that list cards and find in their lists.
 enum class ListWindow { Trova, Mancolista };

@@ -48,14 +48,16 @@ CardMatch::CardMatch(const std::vector<SearchCriterion> &criteria)
     }
 }
 
-int CardMatch::matching(const RecordView &record) const
+bool CardMatch::listed(const RecordView &record) const
 {
-    int count = 0;
+    // A criterion in use that can match nothing lists no card.
+    if (int(m_needles.size()) < m_inUse)
+        return false;
     for (const Needle &n : m_needles) {
-        if (containsFolded(record.bytes(*n.field), n.bytes))
-            ++count;
+        if (!containsFolded(record.bytes(*n.field), n.bytes))
+            return false;
     }
-    return count;
+    return true;
 }
 
 bool onWantList(const RecordView &record)

@@ -25,15 +25,14 @@ public:
     explicit CardMatch(const std::vector<SearchCriterion> &criteria);
 
     int criteriaInUse() const { return m_inUse; }
-    bool listed(const RecordView &record) const { return matching(record) >= m_inUse; }
-    int matching(const RecordView &record) const;
+    bool listed(const RecordView &record) const;
 
 private:
     struct Needle {
         const CardField *field;
         QByteArray bytes; // the criterion in the record's code page, a to z for A to Z
     };
-    std::vector<Needle> m_needles; // criteria that can match at all
+    std::vector<Needle> m_needles; // the criteria in use that can match at all
     int m_inUse = 0;
 };
 

@@ -28,11 +28,12 @@ int byteFor(char16_t c)
 
 QString decodeCp1252(QByteArrayView bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    // One character a byte, written in place.
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
     for (char b : bytes) {
         const auto u = static_cast<unsigned char>(b);
-        text.append(QChar(u >= 0x80 && u < 0xA0 ? kHighControls[u - 0x80] : char16_t(u)));
+        *out++ = QChar(u >= 0x80 && u < 0xA0 ? kHighControls[u - 0x80] : char16_t(u));
     }
     return text;
 }

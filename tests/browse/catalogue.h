@@ -26,7 +26,8 @@
 
 namespace calvetra::test {
 
-inline TSchedaMoneta coin(const QString &codice, const QString &descrizione, const QString &nazione = QStringLiteral("Italia"),
+inline TSchedaMoneta coin(const QString &codice, const QString &descrizione,
+                          const QString &nazione = QStringLiteral("Italia"),
                           const QString &anno = QStringLiteral("2002"), const QString &mancolista = wantListNo())
 {
     TSchedaMoneta card;

@@ -66,13 +66,13 @@ enum { Descrizione, Codice, Nazione, Anno, Tipologia, Materiale, Possessore, Rar
 
 QList<TSchedaMoneta> sixCoins()
 {
-    return {coin(QStringLiteral("IT-1"), QStringLiteral("Dante Alighieri"), QStringLiteral("Italia"), QStringLiteral("2002")),
-            coin(QStringLiteral("IT-2"), QStringLiteral("Mole Antonelliana"), QStringLiteral("ITALIA"), QStringLiteral("1920")),
-            coin(QStringLiteral("RI-1"), QStringLiteral("Castel del Monte"), QStringLiteral("Repubblica Italiana"),
-                 QStringLiteral("2020")),
-            coin(QStringLiteral("FR-1"), QStringLiteral("La Semeuse"), QStringLiteral("Francia"), QStringLiteral("1999")),
-            coin(QStringLiteral("ES-1"), QStringLiteral("Écu d'oro"), QStringLiteral("España"), QStringLiteral("1995")),
-            coin(QStringLiteral("ES-2"), QStringLiteral("écu d'argento"), QStringLiteral("España"), QStringLiteral("1998"))};
+    const auto c = [](const char *codice, const char *descrizione, const char *nazione, const char *anno) {
+        return coin(QString::fromUtf8(codice), QString::fromUtf8(descrizione), QString::fromUtf8(nazione),
+                    QString::fromUtf8(anno));
+    };
+    return {c("IT-1", "Dante Alighieri", "Italia", "2002"),        c("IT-2", "Mole Antonelliana", "ITALIA", "1920"),
+            c("RI-1", "Castel del Monte", "Repubblica Italiana", "2020"), c("FR-1", "La Semeuse", "Francia", "1999"),
+            c("ES-1", "Écu d'oro", "España", "1995"),               c("ES-2", "écu d'argento", "España", "1998")};
 }
 
 // Records every showing and painting of a widget, with what the search had done by then.
@@ -428,7 +428,8 @@ void TestSearch::reload_loadsTheClickedCard()
 void TestSearch::reload_cardChangedMeanwhile()
 {
     Catalogue c;
-    c.write({coin(QStringLiteral("IT-1"), QStringLiteral("Dante")), coin(QStringLiteral("IT-2"), QStringLiteral("Mole"))});
+    c.write({coin(QStringLiteral("IT-1"), QStringLiteral("Dante")),
+             coin(QStringLiteral("IT-2"), QStringLiteral("Mole"))});
     Search s(c);
     s.run();
     QCOMPARE(s.codes(), (QStringList{"IT-1", "IT-2"}));
@@ -436,8 +437,8 @@ void TestSearch::reload_cardChangedMeanwhile()
     // Card 1 is now another coin; card 3 gives the line that card 1 gave.
     TSchedaMoneta moved = coin(QStringLiteral("IT-1"), QStringLiteral("Dante"));
     moved.Note = QStringLiteral("spostata");
-    c.write({coin(QStringLiteral("FR-1"), QStringLiteral("Semeuse")), coin(QStringLiteral("IT-2"), QStringLiteral("Mole")),
-             moved});
+    c.write({coin(QStringLiteral("FR-1"), QStringLiteral("Semeuse")),
+             coin(QStringLiteral("IT-2"), QStringLiteral("Mole")), moved});
     doubleClickRow(s.list().lstRecords, 0);
     QCOMPARE(c.editor.lblPosizione->text(), QStringLiteral("3"));
     QCOMPARE(c.editor.txtNote->text(), QStringLiteral("spostata"));
@@ -643,36 +644,28 @@ void TestSearch::model_sortedInOneStep()
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
-    model.fill({{QStringLiteral("Cod. A10"), 1},
-                {QStringLiteral("Cod. à"), 2},
-                {QStringLiteral("cod. a1"), 3},
-                {QStringLiteral("Cod. _"), 4},
-                {QStringLiteral("Cod. À"), 5},
-                {QStringLiteral("Cod. B"), 6},
-                {QStringLiteral("COD. A1"), 7},
-                {QStringLiteral("Cod. z"), 8}});
+    SummaryLines few;
+    for (const char *line : {"Cod. A10", "Cod. b", "cod. a1"})
+        few.add(QString::fromLatin1(line), 1);
+    model.fill(std::move(few));
     QCOMPARE(resets.size(), 1);
-    QCOMPARE(inserts.size(), 0);
-    QCOMPARE(model.lines(), (QStringList{"cod. a1", "COD. A1", "Cod. A10", "Cod. B", "Cod. z", "Cod. _", "Cod. À",
-                                         "Cod. à"}));
-    // Equal lines in card order, each with its own card.
-    QCOMPARE(model.listed(0).cardNumber, 3);
-    QCOMPARE(model.listed(1).cardNumber, 7);
-    QCOMPARE(model.loweredLines().at(1), QStringLiteral("cod. a1"));
-    QCOMPARE(model.data(model.index(6, 0)).toString(), QStringLiteral("Cod. À"));
+    QCOMPARE(model.lines(), (QStringList{"cod. a1", "Cod. A10", "Cod. b"}));
+    QCOMPARE(model.data(model.index(2, 0)).toString(), QStringLiteral("Cod. b"));
 
-    // A long list: one reset, sorted throughout.
-    std::vector<ListedCard> many;
+    // A long list: one reset, no row inserted one by one, sorted throughout.
+    SummaryLines many;
     for (int i = 0; i < 100000; ++i)
-        many.push_back({QStringLiteral("Cod. %1").arg((i * 7919) % 100000), i + 1});
+        many.add(QStringLiteral("Cod. %1").arg((i * 7919) % 100000), i + 1);
     model.fill(std::move(many));
     QCOMPARE(model.rowCount(), 100000);
     QCOMPARE(resets.size(), 2);
-    const QStringList &lines = model.lines();
+    QCOMPARE(inserts.size(), 0);
+    const QStringList lines = model.lines();
     QVERIFY(std::is_sorted(lines.begin(), lines.end(),
                            [](const QString &a, const QString &b) { return summaryLineBefore(a, b); }));
     model.clear();
     QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(resets.size(), 3);
 }
 
 QTEST_MAIN(TestSearch)

@@ -63,6 +63,7 @@ private slots:
     void scan_readsEveryWholeRecordInOrder();
     void scan_failedReadThrows();
 
+    void summaryLines_sortedInTheListsOrder();
     void listedCard_foundAgain_data();
     void listedCard_foundAgain();
     void remembered_keyPerWindowAndCatalogue();
@@ -191,11 +192,11 @@ void TestLists::find_walksTheList()
     QCOMPARE(findInList(lines, selected, typed, lastKey), found);
     QCOMPARE(lastKey, lowerAsciiLetters(typed));
 
-    // The long lists keep their lines lowered beside them; the find must agree.
-    QStringList lowered;
+    // The lists' own lines, kept lowered beside them, must find the same.
+    SummaryLines summary;
     for (const QString &line : lines)
-        lowered << lowerAsciiLetters(line);
-    QCOMPARE(findInLoweredList(lowered, selected, typed, loweredKey), found);
+        summary.add(line, 0);
+    QCOMPARE(summary.find(selected, typed, loweredKey), found);
     QCOMPARE(loweredKey, lastKey);
 }
 
@@ -301,6 +302,56 @@ void TestLists::scan_failedReadThrows()
     int visited = 0;
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.scan([&](int, const RecordView &) { ++visited; }));
     QCOMPARE(visited, 1);
+}
+
+void TestLists::summaryLines_sortedInTheListsOrder()
+{
+    // Lines alike over their first 24 characters and beyond, short lines, the
+    // characters after Z, accented capitals, and equal lines.
+    const QString alike = QStringLiteral("Cod. ABCDEFGHIJKLMNOPQR  ");
+    const QStringList added = {alike + QStringLiteral("Zeta"), QStringLiteral("Cod. A10"),
+                               alike + QStringLiteral("alfa"), QStringLiteral("cod. a1"), QStringLiteral("Cod. _"), QStringLiteral("Cod. À"),
+                               QStringLiteral("Cod. B"), QStringLiteral("COD. A1"), QStringLiteral("Cod. à"),
+                               QStringLiteral("Cod. z"), QStringLiteral("Cod"), alike + QStringLiteral("alfa"),
+                               QStringLiteral("Cod. €")};
+    SummaryLines lines;
+    for (int i = 0; i < added.size(); ++i)
+        lines.add(added.at(i), i + 1);
+    lines.sort();
+    QCOMPARE(lines.lines(), (QStringList{"Cod", "cod. a1", "COD. A1", "Cod. A10", alike + "alfa", alike + "alfa",
+                                         alike + "Zeta", "Cod. B", "Cod. z", "Cod. _", "Cod. À", "Cod. à",
+                                         "Cod. €"}));
+    // Equal lines in the order they came, each with its own card.
+    QCOMPARE(lines.cardNumber(1), 4);
+    QCOMPARE(lines.cardNumber(2), 8);
+    QCOMPARE(lines.cardNumber(4), 3);
+    QCOMPARE(lines.cardNumber(5), 12);
+    QCOMPARE(lines.lowered(2), QStringLiteral("cod. a1"));
+    QCOMPARE(lines.lowered(10), QStringLiteral("cod. À"));
+
+    // The find walks the sorted rows, whatever order the lines came in.
+    QString key;
+    int row = -1;
+    for (int expected : {4, 5, 4}) {
+        row = lines.find(row, QStringLiteral("ALFA"), key);
+        QCOMPARE(row, expected);
+    }
+    for (int expected : {1, 2, 3, 1}) {
+        row = lines.find(row, QStringLiteral("cod. a1"), key);
+        QCOMPARE(row, expected);
+    }
+    QCOMPARE(lines.find(row, QStringLiteral("nowhere"), key), row);
+
+    // Lines built from the stored records are the cards' summary lines.
+    SummaryLines stored;
+    const TSchedaMoneta card = listed(QStringLiteral(" ÀÈ-1 "), QString(130, u'x'), QStringLiteral("España"),
+                                      QStringLiteral("Krause €"), QStringLiteral(" 1999 "));
+    const QByteArray record = card.encode();
+    stored.add(RecordView(record), 7);
+    stored.add(RecordView(record), 9);
+    QCOMPARE(stored.line(1), RigaRiepilogo(card));
+    QCOMPARE(stored.lowered(0), lowerAsciiLetters(RigaRiepilogo(card)));
+    QCOMPARE(stored.listed(1).cardNumber, 9);
 }
 
 void TestLists::listedCard_foundAgain_data()
