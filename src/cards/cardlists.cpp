@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace calvetra {
 
@@ -60,7 +61,6 @@ void SummaryLines::reserve(int lines)
     // costs address space only.
     const qsizetype bytes = qsizetype(lines) * kLongestLine;
     m_text.reserve(bytes);
-    m_lowered.reserve(bytes + lines);
     m_starts.reserve(std::size_t(lines) + 1);
     m_entries.reserve(std::size_t(lines));
     m_rowOfArrival.reserve(std::size_t(lines));
@@ -82,19 +82,11 @@ void SummaryLines::add(QStringView line, int cardNumber)
 
 void SummaryLines::added(qsizetype offset, int cardNumber)
 {
-    // The new line is at hand: its lowered copy and its sort key are made now.
-    // Line i starts at m_starts[i] in m_text and at m_starts[i] + i in m_lowered.
+    // The new line is at hand: its sort key is made now.
     const ByteTables &t = tables();
     const int arrival = size();
     const qsizetype length = m_text.size() - offset;
     const auto *from = reinterpret_cast<const unsigned char *>(m_text.constData()) + offset;
-    const qsizetype lowered = m_lowered.size();
-    m_lowered.resize(lowered + length + 1);
-    char *to = m_lowered.data() + lowered;
-    for (qsizetype p = 0; p < length; ++p)
-        to[p] = t.lowered[from[p]];
-    to[length] = '\0';
-
     Entry entry{{}, arrival, cardNumber};
     const qsizetype keyed = std::min<qsizetype>(length, kKeyWords * 4);
     for (qsizetype p = 0; p < keyed; ++p)
@@ -113,11 +105,40 @@ QByteArrayView SummaryLines::text(int i) const
     return QByteArrayView(m_text).sliced(start, m_starts[std::size_t(a) + 1] - start);
 }
 
+void SummaryLines::lowerAll() const
+{
+    // Made apart from the building of the list, eight bytes at a time: a byte below 0x80 between 'A' and 'Z' gains its 0x20 bit, every
+    // other byte stays.
+    const qsizetype total = m_text.size();
+    if (m_loweredBytes == total)
+        return;
+    m_lowered.resize(total);
+    const char *from = m_text.constData();
+    char *to = m_lowered.data();
+    qsizetype p = m_loweredBytes;
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    for (; p + 8 <= total; p += 8) {
+        quint64 word;
+        std::memcpy(&word, from + p, 8);
+        const quint64 low7 = word & (0x7F * ones);
+        const quint64 atLeastA = low7 + (0x80 - 'A') * ones;
+        const quint64 pastZ = low7 + (0x7F - 'Z') * ones;
+        const quint64 upper = (atLeastA ^ pastZ) & ~word & (0x80 * ones);
+        word |= upper >> 2;
+        std::memcpy(to + p, &word, 8);
+    }
+    const ByteTables &t = tables();
+    for (; p < total; ++p)
+        to[p] = t.lowered[static_cast<unsigned char>(from[p])];
+    m_loweredBytes = total;
+}
+
 QByteArrayView SummaryLines::loweredBytes(int i) const
 {
+    lowerAll();
     const int a = m_entries.at(std::size_t(i)).arrival;
     const qsizetype start = m_starts[std::size_t(a)];
-    return QByteArrayView(m_lowered).sliced(start + a, m_starts[std::size_t(a) + 1] - start);
+    return QByteArrayView(m_lowered).sliced(start, m_starts[std::size_t(a) + 1] - start);
 }
 
 QString SummaryLines::line(int i) const
@@ -170,6 +191,7 @@ int SummaryLines::find(int selected, const QString &typed, QString &lastKey) con
     if (key.isEmpty() || !fitsCp1252(key))
         return selected;
     const QByteArray needle = encodeCp1252(key);
+    lowerAll();
 
     // The same key again goes on after the selected line, which is tested
     // last; a new key tests every line from the first. The lowered lines are
@@ -179,16 +201,17 @@ int SummaryLines::find(int selected, const QString &typed, QString &lastKey) con
     int next = -1;  // the first row at or after `after` holding the key
     int first = -1; // the first row of all holding it
     const QByteArrayView all(m_lowered);
-    const auto loweredStart = [this](int a) { return m_starts[std::size_t(a)] + a; };
     for (qsizetype at = all.indexOf(needle); at >= 0;) {
         // The line holding the match: the last one to start at or before it.
-        int lo = 0;
-        int hi = count;
-        while (hi - lo > 1) {
-            const int mid = lo + (hi - lo) / 2;
-            (loweredStart(mid) <= at ? lo : hi) = mid;
+        const auto past = std::upper_bound(m_starts.begin(), m_starts.end(), at);
+        const int a = int(past - m_starts.begin()) - 1;
+        const qsizetype lineEnd = *past;
+        if (at + needle.size() > lineEnd) {
+            // A match across the end of a line is none.
+            at = all.indexOf(needle, at + 1);
+            continue;
         }
-        const int row = m_rowOfArrival[std::size_t(lo)];
+        const int row = m_rowOfArrival[std::size_t(a)];
         if (row == after)
             return row;
         if (row > after && (next < 0 || row < next))
@@ -196,7 +219,7 @@ int SummaryLines::find(int selected, const QString &typed, QString &lastKey) con
         if (first < 0 || row < first)
             first = row;
         // On from the next line: one hit a line is enough.
-        at = lo + 1 < count ? all.indexOf(needle, loweredStart(lo + 1)) : -1;
+        at = all.indexOf(needle, lineEnd);
     }
     if (next >= 0)
         return next;

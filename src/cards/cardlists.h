@@ -22,7 +22,8 @@ struct ListedCard {
 };
 
 // The lines of a search or want list, each with the number of its card and
-// with its copy in which A to Z read as a to z (for the find). The lines are
+// with its copy in which A to Z read as a to z (for the find, made apart from
+// the building of the list). The lines are
 // held as the card file holds their text, in its code page, one byte a
 // character, all in one buffer (and their copies in another): a list of
 // 100,000 cards is built, sorted and searched at the speed of the file it
@@ -50,11 +51,14 @@ public:
 
     // Find in list over these lines, as findInList.
     int find(int selected, const QString &typed, QString &lastKey) const;
+    // Makes the lowered copies the find reads now rather than at the first find.
+    void prepareFind() const { lowerAll(); }
 
 private:
     void added(qsizetype offset, int cardNumber);
     QByteArrayView text(int i) const;
     QByteArrayView loweredBytes(int i) const;
+    void lowerAll() const;
 
     // The first characters of a line, four to a word, most significant first:
     // a sort compares there, without reaching into the buffers, until two
@@ -66,13 +70,13 @@ private:
         int arrival; // the line's place in the order the lines came
         int cardNumber;
     };
-    // Both buffers hold the lines in the order they came; m_lowered ends
-    // each line with a zero byte, which no typed key holds, so that a find
-    // runs through all of them as one text.
+    // Both buffers hold the lines one after another in the order they came,
+    // so that a find runs through all of them as one text; m_lowered is made
+    // when first needed.
     QByteArray m_text;
-    QByteArray m_lowered;
-    // By arrival: where line a starts in m_text (in m_lowered a further a
-    // bytes on, past the zero bytes before it), and one more for the end.
+    mutable QByteArray m_lowered;
+    mutable qsizetype m_loweredBytes = 0;
+    // By arrival: where each line starts in either buffer, and then the end.
     std::vector<qsizetype> m_starts;
     std::vector<Entry> m_entries;    // in list order
     std::vector<int> m_rowOfArrival; // by arrival: the line's row in list order
