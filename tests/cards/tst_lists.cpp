@@ -4,6 +4,7 @@
 #include "cards/riepilogo.h"
 #include "cards/searchcriteria.h"
 #include "cards/slideshowstep.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "testsupport/failingfiles.h"
@@ -352,6 +353,14 @@ void TestLists::summaryLines_sortedInTheListsOrder()
     QCOMPARE(stored.line(1), RigaRiepilogo(card));
     QCOMPARE(stored.lowered(0), lowerAsciiLetters(RigaRiepilogo(card)));
     QCOMPARE(stored.listed(1).cardNumber, 9);
+
+    // Every character of the code page, lowered only where it is A to Z.
+    QByteArray everyByte;
+    for (int b = 1; b < 256; ++b)
+        everyByte += char(b);
+    SummaryLines all;
+    all.add(decodeCp1252(everyByte), 1);
+    QCOMPARE(all.lowered(0), lowerAsciiLetters(decodeCp1252(everyByte)));
 }
 
 void TestLists::listedCard_foundAgain_data()
