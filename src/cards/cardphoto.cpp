@@ -14,16 +14,28 @@ namespace {
 constexpr qint64 kLimitBytes = qint64(kPictureMemoryLimitMB) * 1024 * 1024;
 
 // The JPEG decoder says a file ended early only through a warning, and then
-// hands back a picture whose missing part is grey; catch that warning.
-bool g_truncated = false;
+// hands back a picture whose missing part is grey; catch that warning. The
+// slide show decodes on a worker thread while the windows may decode too, so
+// the watch is installed once and each thread keeps its own flag.
+thread_local bool t_watching = false;
+thread_local bool t_truncated = false;
 QtMessageHandler g_previousHandler = nullptr;
 
 void watchDecoder(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
-        g_truncated = true;
+    if (t_watching && message.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
+        t_truncated = true;
     else if (g_previousHandler)
         g_previousHandler(type, context, message);
+}
+
+void installDecoderWatch()
+{
+    static const bool installed = [] {
+        g_previousHandler = qInstallMessageHandler(watchDecoder);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 bool isJpeg(const QByteArray &bytes)
@@ -151,13 +163,13 @@ QImage decodePicture(const QByteArray &bytes, QSize bounds)
             reader.setScaledSize(target);
     }
 
-    g_truncated = false;
-    g_previousHandler = qInstallMessageHandler(watchDecoder);
+    installDecoderWatch();
+    t_truncated = false;
+    t_watching = true;
     QImage image = reader.read();
-    qInstallMessageHandler(g_previousHandler);
-    g_previousHandler = nullptr;
+    t_watching = false;
 
-    if (g_truncated)
+    if (t_truncated)
         return QImage();
     return image;
 }

@@ -1,7 +1,12 @@
 #include "cards/riepilogo.h"
 
 #include "cards/recordscan.h"
+#include "platform/cp1252.h"
 #include "platform/text.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
 
 namespace calvetra {
 namespace {
@@ -45,15 +50,67 @@ QString RigaRiepilogo(const TSchedaMoneta &card)
     return line(card.Codice, card.Descrizione, card.Nazione, card.Catalogo, card.Anno);
 }
 
+namespace {
+
+// A stored value without its leading and trailing bytes of code 32 or less:
+// in Windows-1252 exactly the bytes that decode to characters of code 32 or
+// less, so this trims as the decoded text would be trimmed.
+QByteArrayView trimmedBytes(QByteArrayView bytes)
+{
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && static_cast<unsigned char>(bytes[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(bytes[last - 1]) <= 32)
+        --last;
+    return bytes.sliced(first, last - first);
+}
+
+// A column of the line in bytes: the value cut to its width, or filled with blanks up to it.
+char *putColumn(char *out, QByteArrayView value, qsizetype width)
+{
+    const qsizetype taken = std::min(value.size(), width);
+    out = std::copy_n(value.data(), taken, out);
+    return std::fill_n(out, width - taken, ' ');
+}
+
+char *put(char *out, std::string_view literal)
+{
+    return std::copy(literal.begin(), literal.end(), out);
+}
+
+}
+
 QString RigaRiepilogo(const RecordView &record)
 {
+    QByteArray line;
+    appendRigaRiepilogo(record, line);
+    return decodeCp1252(line);
+}
+
+void appendRigaRiepilogo(const RecordView &record, QByteArray &line)
+{
+    // Straight from the stored bytes: the code page gives one character a
+    // byte, so the columns are cut and filled in bytes.
     static const CardField &codice = fieldOf(&TSchedaMoneta::Codice);
     static const CardField &descrizione = fieldOf(&TSchedaMoneta::Descrizione);
     static const CardField &nazione = fieldOf(&TSchedaMoneta::Nazione);
     static const CardField &catalogo = fieldOf(&TSchedaMoneta::Catalogo);
     static const CardField &anno = fieldOf(&TSchedaMoneta::Anno);
-    return line(record.text(codice), record.text(descrizione), record.text(nazione), record.text(catalogo),
-                record.text(anno));
+    const QByteArrayView year = trimmedBytes(record.bytes(anno));
+    const qsizetype start = line.size();
+    line.resize(start + 146 + year.size());
+    char *out = line.data() + start;
+    out = put(out, "Cod. ");
+    out = putColumn(out, trimmedBytes(record.bytes(codice)), 18);
+    out = put(out, "  ");
+    out = putColumn(out, trimmedBytes(record.bytes(descrizione)), 50);
+    out = put(out, "  Nazione: ");
+    out = putColumn(out, trimmedBytes(record.bytes(nazione)), 18);
+    out = put(out, "  Catalogo: ");
+    out = putColumn(out, trimmedBytes(record.bytes(catalogo)), 22);
+    out = put(out, "  Anno: ");
+    std::copy_n(year.data(), year.size(), out);
 }
 
 int compareSummaryLines(QStringView a, QStringView b)
@@ -96,6 +153,8 @@ int findInList(const QStringList &lines, int selected, const QString &typed, QSt
     // last; a new key starts from the first line, which is tested first.
     const bool again = key == lastKey;
     lastKey = key;
+    if (key.isEmpty())
+        return selected;
     const int start = again ? selected : 0;
     if (!again && lineContainsKey(lines.at(0), key))
         return 0;
@@ -107,6 +166,14 @@ int findInList(const QStringList &lines, int selected, const QString &typed, QSt
             break;
     }
     return selected;
+}
+
+QString &UltimaChiave(ListWindow window, TCategoria categoria)
+{
+    // Outside every window instance: a window opened again finds its key,
+    // until its own showing empties it.
+    static std::array<std::array<QString, kCategories.size()>, 2> keys;
+    return keys[std::size_t(window)][std::size_t(categoria)];
 }
 
 }

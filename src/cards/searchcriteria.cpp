@@ -33,10 +33,13 @@ bool containsFolded(QByteArrayView field, const QByteArray &needle)
 CardMatch::CardMatch(const std::vector<SearchCriterion> &criteria)
 {
     for (const SearchCriterion &c : criteria) {
-        if (!trimControls(c.text).isEmpty())
-            ++m_inUse;
-        // An empty criterion, or one with a character that no record can hold, matches no card.
-        if (c.text.isEmpty() || !fitsCp1252(c.text))
+        // An edit holding nothing but blanks is not in use, and so cannot
+        // make up for a criterion in use that fails.
+        if (trimControls(c.text).isEmpty())
+            continue;
+        ++m_inUse;
+        // A character that no record can hold: the criterion never matches.
+        if (!fitsCp1252(c.text))
             continue;
         QByteArray bytes = encodeCp1252(c.text);
         for (char &b : bytes)
@@ -45,14 +48,16 @@ CardMatch::CardMatch(const std::vector<SearchCriterion> &criteria)
     }
 }
 
-int CardMatch::matching(const RecordView &record) const
+bool CardMatch::listed(const RecordView &record) const
 {
-    int count = 0;
+    // A criterion in use that can match nothing lists no card.
+    if (int(m_needles.size()) < m_inUse)
+        return false;
     for (const Needle &n : m_needles) {
-        if (containsFolded(record.bytes(*n.field), n.bytes))
-            ++count;
+        if (!containsFolded(record.bytes(*n.field), n.bytes))
+            return false;
     }
-    return count;
+    return true;
 }
 
 bool onWantList(const RecordView &record)

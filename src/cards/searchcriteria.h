@@ -15,24 +15,24 @@ struct SearchCriterion {
     QString text; // as typed
 };
 
-// The search's test of a card: a criterion matches when its text, with A to
-// Z read as a to z and otherwise as typed, occurs in its field read the same
-// way; an empty criterion never matches. A card is listed when at least as
-// many criteria match as are in use (their trimmed text is not empty).
+// The search's test of a card: a criterion is in use when its trimmed text
+// is not empty, and matches when its text, with A to Z read as a to z and
+// otherwise as typed (blanks included), occurs in its field read the same
+// way. A card is listed when every criterion in use matches; with none in
+// use every card is.
 class CardMatch {
 public:
     explicit CardMatch(const std::vector<SearchCriterion> &criteria);
 
     int criteriaInUse() const { return m_inUse; }
-    bool listed(const RecordView &record) const { return matching(record) >= m_inUse; }
-    int matching(const RecordView &record) const;
+    bool listed(const RecordView &record) const;
 
 private:
     struct Needle {
         const CardField *field;
         QByteArray bytes; // the criterion in the record's code page, a to z for A to Z
     };
-    std::vector<Needle> m_needles; // criteria that can match at all
+    std::vector<Needle> m_needles; // the criteria in use that can match at all
     int m_inUse = 0;
 };
 

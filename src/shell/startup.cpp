@@ -3,6 +3,9 @@
 #include "archive/frmallegacartella.h"
 #include "archive/frmarchivio.h"
 #include "archive/frmwebcam.h"
+#include "browse/frmmancolista.h"
+#include "browse/frmslideshow.h"
+#include "browse/frmtrova.h"
 #include "output/frmanteprima.h"
 #include "output/frmexp.h"
 #include "output/frmstampa.h"
@@ -15,6 +18,7 @@
 #include "shell/frmpassword.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -44,6 +48,18 @@ void wireCatalogueWindows(Wiring &wiring)
     });
     wiring.setOpener(CatalogueWindow::Esporta, [](TfrmArchivio &editor) {
         openPerUseWith<TfrmExp>(&editor, editor.descriptor().Categoria);
+    });
+    // The search window is told its catalogue's token, by which it finds the
+    // card editor again through the wiring when it reloads a card.
+    wiring.setOpener(CatalogueWindow::Trova, [&wiring](TfrmArchivio &editor) {
+        auto window = std::make_unique<TfrmTrova>(&editor, editor.descriptor().Categoria, wiring);
+        window->lblMemory->setText(editor.descriptor().SiglaCategoria);
+        window->exec();
+    });
+    wiring.setOpener(CatalogueWindow::Mancolista,
+                     [](TfrmArchivio &editor) { openPerUseWith<TfrmMancolista>(&editor, editor); });
+    wiring.setOpener(CatalogueWindow::Slideshow, [](TfrmArchivio &editor) {
+        openPerUseWith<TfrmSlideshow>(&editor, editor.descriptor().Categoria);
     });
 }
 

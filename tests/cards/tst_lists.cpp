@@ -1,7 +1,10 @@
 #include "cards/archiviocategoria.h"
+#include "cards/cardlists.h"
 #include "cards/recordscan.h"
 #include "cards/riepilogo.h"
 #include "cards/searchcriteria.h"
+#include "cards/slideshowstep.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "testsupport/failingfiles.h"
@@ -60,6 +63,14 @@ private slots:
 
     void scan_readsEveryWholeRecordInOrder();
     void scan_failedReadThrows();
+
+    void summaryLines_sortedInTheListsOrder();
+    void listedCard_foundAgain_data();
+    void listedCard_foundAgain();
+    void remembered_keyPerWindowAndCatalogue();
+
+    void slideshow_steps_data();
+    void slideshow_steps();
 };
 
 void TestLists::summaryLine_columns_data()
@@ -178,8 +189,16 @@ void TestLists::find_walksTheList()
     QFETCH(QString, typed);
     QFETCH(QString, lastKey);
     QFETCH(int, found);
+    QString loweredKey = lastKey;
     QCOMPARE(findInList(lines, selected, typed, lastKey), found);
     QCOMPARE(lastKey, lowerAsciiLetters(typed));
+
+    // The lists' own lines, kept lowered beside them, must find the same.
+    SummaryLines summary;
+    for (const QString &line : lines)
+        summary.add(line, 0);
+    QCOMPARE(summary.find(selected, typed, loweredKey), found);
+    QCOMPARE(loweredKey, lastKey);
 }
 
 void TestLists::find_emptyListKeepsTheKey()
@@ -209,10 +228,15 @@ void TestLists::match_criteria_data()
     QTest::newRow("substring ignoring A to Z case") << italia << QStringLiteral("ITAL") << QString() << true;
     QTest::newRow("a failing criterion") << francia << QStringLiteral("ital") << QString() << false;
     QTest::newRow("trailing blank is matched as typed") << exact << QStringLiteral("italia ") << QString() << false;
-    QTest::newRow("blank-only criterion makes up for a failure")
-        << francia << QStringLiteral("italia") << QStringLiteral(" ") << true;
+    QTest::newRow("blank-only criterion does not make up for a failure")
+        << francia << QStringLiteral("italia") << QStringLiteral(" ") << false;
     QTest::newRow("blank-only criterion alone is not in use") << italia << QString() << QStringLiteral("   ")
                                                               << true;
+    TSchedaMoneta full;
+    full.Nazione = QString(50, u'a');
+    QTest::newRow("criterion longer than its field never matches")
+        << full << QString(51, u'a') << QString() << false;
+    QTest::newRow("criterion as long as its field") << full << QString(50, u'A') << QString() << true;
     TSchedaMoneta eire;
     eire.Nazione = QStringLiteral("éire");
     QTest::newRow("capital accent matches only itself") << eire << QStringLiteral("É") << QString() << false;
@@ -279,6 +303,140 @@ void TestLists::scan_failedReadThrows()
     int visited = 0;
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.scan([&](int, const RecordView &) { ++visited; }));
     QCOMPARE(visited, 1);
+}
+
+void TestLists::summaryLines_sortedInTheListsOrder()
+{
+    // Lines alike over their first 24 characters and beyond, short lines, the
+    // characters after Z, accented capitals, and equal lines.
+    const QString alike = QStringLiteral("Cod. ABCDEFGHIJKLMNOPQR  ");
+    const QStringList added = {alike + QStringLiteral("Zeta"), QStringLiteral("Cod. A10"),
+                               alike + QStringLiteral("alfa"), QStringLiteral("cod. a1"), QStringLiteral("Cod. _"), QStringLiteral("Cod. À"),
+                               QStringLiteral("Cod. B"), QStringLiteral("COD. A1"), QStringLiteral("Cod. à"),
+                               QStringLiteral("Cod. z"), QStringLiteral("Cod"), alike + QStringLiteral("alfa"),
+                               QStringLiteral("Cod. €")};
+    SummaryLines lines;
+    for (int i = 0; i < added.size(); ++i)
+        lines.add(added.at(i), i + 1);
+    lines.sort();
+    QCOMPARE(lines.lines(), (QStringList{"Cod", "cod. a1", "COD. A1", "Cod. A10", alike + "alfa", alike + "alfa",
+                                         alike + "Zeta", "Cod. B", "Cod. z", "Cod. _", "Cod. À", "Cod. à",
+                                         "Cod. €"}));
+    // Equal lines in the order they came, each with its own card.
+    QCOMPARE(lines.cardNumber(1), 4);
+    QCOMPARE(lines.cardNumber(2), 8);
+    QCOMPARE(lines.cardNumber(4), 3);
+    QCOMPARE(lines.cardNumber(5), 12);
+    QCOMPARE(lines.lowered(2), QStringLiteral("cod. a1"));
+    QCOMPARE(lines.lowered(10), QStringLiteral("cod. À"));
+
+    // The find walks the sorted rows, whatever order the lines came in.
+    QString key;
+    int row = -1;
+    for (int expected : {4, 5, 4}) {
+        row = lines.find(row, QStringLiteral("ALFA"), key);
+        QCOMPARE(row, expected);
+    }
+    for (int expected : {1, 2, 3, 1}) {
+        row = lines.find(row, QStringLiteral("cod. a1"), key);
+        QCOMPARE(row, expected);
+    }
+    QCOMPARE(lines.find(row, QStringLiteral("nowhere"), key), row);
+
+    // Lines built from the stored records are the cards' summary lines.
+    SummaryLines stored;
+    const TSchedaMoneta card = listed(QStringLiteral(" ÀÈ-1 "), QString(130, u'x'), QStringLiteral("España"),
+                                      QStringLiteral("Krause €"), QStringLiteral(" 1999 "));
+    const QByteArray record = card.encode();
+    stored.add(RecordView(record), 7);
+    stored.add(RecordView(record), 9);
+    QCOMPARE(stored.line(1), RigaRiepilogo(card));
+    QCOMPARE(stored.lowered(0), lowerAsciiLetters(RigaRiepilogo(card)));
+    QCOMPARE(stored.listed(1).cardNumber, 9);
+
+    // Every character of the code page, lowered only where it is A to Z.
+    QByteArray everyByte;
+    for (int b = 1; b < 256; ++b)
+        everyByte += char(b);
+    SummaryLines all;
+    all.add(decodeCp1252(everyByte), 1);
+    QCOMPARE(all.lowered(0), lowerAsciiLetters(decodeCp1252(everyByte)));
+}
+
+void TestLists::listedCard_foundAgain_data()
+{
+    QTest::addColumn<int>("cardNumber");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("found"); // 0 for none
+
+    // Cards 1 and 3 give the same line; card 2 another.
+    const QString twin = RigaRiepilogo(listed(QStringLiteral("IT-01"), QStringLiteral("Dante")));
+    const QString other = RigaRiepilogo(listed(QStringLiteral("FR-01"), QStringLiteral("Semeuse")));
+    QTest::newRow("the card it was listed from, not the later twin") << 1 << twin << 1;
+    QTest::newRow("the later twin when listed from it") << 3 << twin << 3;
+    QTest::newRow("card changed meanwhile: the last card with the line") << 2 << twin << 3;
+    QTest::newRow("card number past the end: the last card with the line") << 9 << twin << 3;
+    QTest::newRow("trailing blanks do not count") << 2 << other + QStringLiteral("   ") << 2;
+    QTest::newRow("no card gives the line any more") << 2 << QStringLiteral("Cod. XX") << 0;
+}
+
+void TestLists::listedCard_foundAgain()
+{
+    QFETCH(int, cardNumber);
+    QFETCH(QString, line);
+    QFETCH(int, found);
+    QByteArray bytes = listed(QStringLiteral("IT-01"), QStringLiteral("Dante")).encode();
+    bytes += listed(QStringLiteral("FR-01"), QStringLiteral("Semeuse")).encode();
+    TSchedaMoneta later = listed(QStringLiteral("IT-01"), QStringLiteral("Dante"));
+    later.Note = QStringLiteral("the later one");
+    bytes += later.encode();
+    ArchivioCategoria archivio(std::make_unique<test::FailingDevice>(bytes));
+
+    const std::optional<FoundCard> card = findListedCard(archivio, {line, cardNumber});
+    QCOMPARE(card ? card->cardNumber : 0, found);
+    if (card)
+        QCOMPARE(card->card.Note, found == 3 ? QStringLiteral("the later one") : QString());
+}
+
+void TestLists::remembered_keyPerWindowAndCatalogue()
+{
+    UltimaChiave(ListWindow::Trova, TCategoria::Cent_01) = QStringLiteral("ital");
+    QCOMPARE(UltimaChiave(ListWindow::Trova, TCategoria::Cent_01), QStringLiteral("ital"));
+    QVERIFY(UltimaChiave(ListWindow::Mancolista, TCategoria::Cent_01).isEmpty());
+    QVERIFY(UltimaChiave(ListWindow::Trova, TCategoria::Cent_02).isEmpty());
+    UltimaChiave(ListWindow::Trova, TCategoria::Cent_01).clear();
+}
+
+void TestLists::slideshow_steps_data()
+{
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<int>("prepared"); // the card after the one on screen
+
+    QTest::newRow("first tick") << QString() << 3 << int(SlideStep::ShowCard) << 1 << 2;
+    QTest::newRow("next card") << QStringLiteral(" 2 ") << 3 << int(SlideStep::ShowCard) << 3 << 1;
+    QTest::newRow("last card stays one more tick") << QStringLiteral("3") << 3 << int(SlideStep::StartAgain) << 0 << 1;
+    QTest::newRow("after the reset: card 1") << QStringLiteral("0") << 3 << int(SlideStep::ShowCard) << 1 << 2;
+    QTest::newRow("file shortened under the show: start again")
+        << QStringLiteral("7") << 3 << int(SlideStep::StartAgain) << 0 << 1;
+    QTest::newRow("single card") << QStringLiteral("0") << 1 << int(SlideStep::ShowCard) << 1 << 1;
+    QTest::newRow("no card") << QStringLiteral("2") << 0 << int(SlideStep::EmptyCatalogue) << 0 << 0;
+}
+
+void TestLists::slideshow_steps()
+{
+    QFETCH(QString, position);
+    QFETCH(int, cards);
+    QFETCH(int, kind);
+    QFETCH(int, card);
+    QFETCH(int, prepared);
+    const SlideStep step = advanceSlide(position, cards);
+    QCOMPARE(int(step.kind), kind);
+    QCOMPARE(step.card, card);
+    const int shown = step.kind == SlideStep::ShowCard ? step.card : 0;
+    QCOMPARE(cardAfter(shown, cards), prepared);
 }
 
 QTEST_MAIN(TestLists)

@@ -3,6 +3,7 @@
 #include "platform/forms/picture.h"
 #include "archive/frmarchivio.h"
 #include "cards/schedamoneta.h"
+#include "browse/frmtrova.h"
 #include "shell/crypt.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
@@ -118,6 +119,8 @@ private slots:
     void menu_cataloguePicturesOpenTheirEditor();
     void menu_cardEditorsAreWiredInBothDirections();
     void editor_printPreviewAndExportOpenTheirCatalogueWindows();
+    void editor_findingWindowsOpenForTheirCatalogue_data();
+    void editor_findingWindowsOpenForTheirCatalogue();
     void menu_exitAndCloseTerminate();
     void menu_siteAndLinksOpenTheirAddresses();
 };
@@ -562,6 +565,37 @@ void TestShell::editor_printPreviewAndExportOpenTheirCatalogueWindows()
                                   QStringLiteral("frmExpCent_50| Esporta catalogo monete da 50 centesimi in Microsoft Excel")}));
     QVERIFY(editor->findChildren<QDialog *>().isEmpty());
     VERIFY_DIALOGS_DONE(p.dialogs);
+}
+
+void TestShell::editor_findingWindowsOpenForTheirCatalogue_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("search") << "cmdTrova" << "frmTrovaMonete_Rare";
+    QTest::newRow("want list") << "cmdMancolista" << "frmMancolista_Monete_Rare";
+    QTest::newRow("slide show") << "cmdSlideshow" << "frmSlideshow_Monete_Rare";
+}
+
+void TestShell::editor_findingWindowsOpenForTheirCatalogue()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    Program p;
+    TfrmArchivio *editor = p.windows.frmArchivio(TCategoria::Monete_Rare);
+    editor->show();
+    bool seen = false;
+    whenModalThenClose([&](QWidget *modal) {
+        seen = true;
+        QCOMPARE(modal->objectName(), window);
+        QCOMPARE(modal->parentWidget(), editor);
+        // The search window holds its catalogue's token, by which it finds the editor again.
+        if (auto *trova = qobject_cast<TfrmTrova *>(modal))
+            QCOMPARE(trova->lblMemory->text(), QStringLiteral("monete_rare"));
+    });
+    QTest::mouseClick(editor->command(command), Qt::LeftButton);
+    QVERIFY(seen);
+    QVERIFY(editor->findChildren<QDialog *>().isEmpty());
+    QVERIFY2(p.dialogs.done(), qPrintable(p.dialogs.report()));
 }
 
 void TestShell::menu_exitAndCloseTerminate()

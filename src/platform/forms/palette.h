@@ -16,15 +16,17 @@ inline const QColor kCheckBlue(0xD6, 0xE6, 0xF3);       // behind the want-list 
 inline const QColor kHelpBlue(0xBF, 0xD8, 0xEF);        // the help window, bottom
 inline const QColor kWheat(0xF5, 0xDE, 0xB3);           // the help window's logo box outline
 inline const QColor kSplashBrown(0x35, 0x25, 0x25);     // the splash window, bottom
-inline const QColor kFocusYellow(0xFF, 0xFF, 0x00);     // the focus highlight of the password windows
+inline const QColor kFocusYellow(0xFF, 0xFF, 0x00);     // focus highlights: the password windows, the search criteria
 inline const QColor kLinkBlue(0x00, 0x00, 0x8B);        // a link text at rest
 inline const QColor kLinkPressed(0xFF, 0xA5, 0x00);     // a link text while pressed
-inline const QColor kTitleRed(0xDC, 0x14, 0x3C);        // the help window's title
+inline const QColor kTitleRed(0xDC, 0x14, 0x3C);        // crimson: the help window's title, the lists' double-click hint
 inline const QColor kLightGrey(0xEB, 0xE9, 0xE9);       // the attachments window, top
 inline const QColor kSlotBlue(0xA8, 0xCA, 0xE5);        // an attachment slot's box, top
 inline const QColor kReadOnlyGrey(0x80, 0x80, 0x80);    // the text of a read-only edit
 inline const QColor kWebcamBlue(0x4F, 0x73, 0x97);      // the webcam window, top
 inline const QColor kExportGrey(0xEE, 0xED, 0xED);      // the export window's background
 inline const QColor kSlateBlue(0x6A, 0x5A, 0xCD);       // the export window's status strip
+inline const QColor kDarkCyan(0x00, 0x8B, 0x8B);        // the search's waiting notice and count message
+inline const QColor kCriteriaGrey(0xBE, 0xC4, 0xCA);    // behind the search criteria, top
 
 }

@@ -1,0 +1,189 @@
+#include "browse/frmslideshow.h"
+
+#include "cards/archiviocategoria.h"
+#include "cards/archiviofoto.h"
+#include "cards/messaggi.h"
+#include "cards/slideshowstep.h"
+#include "platform/files.h"
+#include "platform/formats.h"
+#include "platform/forms/dialogservice.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/palette.h"
+#include "platform/forms/picture.h"
+#include "platform/text.h"
+#include "resources/pictures.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+
+namespace calvetra {
+
+TfrmSlideshow::TfrmSlideshow(QWidget *owner, TCategoria categoria)
+    : QDialog(owner), m_descriptor(calvetra::descriptor(categoria))
+{
+    setObjectName(QStringLiteral("frmSlideshow_") + m_descriptor.NomeCategoria);
+    setWindowTitle(QStringLiteral(" Slide Show Calvetra"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                   | Qt::WindowCloseButtonHint);
+    resize(1016, 713);
+    fillBackground(this, palette::kSteelBlue, Qt::white);
+
+    panContainer = place<QWidget>(this, "panContainer", 0, 0, 995, 692);
+    keepCentred(panContainer);
+    panContainer->installEventFilter(this);
+    imgFoto = place<Picture>(panContainer, "imgFoto", 13, 11, 969, 669);
+    keepCentred(imgFoto);
+    imgFoto->setClickable(true);
+    imgFoto->setCursor(Qt::ArrowCursor);
+    connect(imgFoto, &Picture::clicked, this, &TfrmSlideshow::imgFotoClick);
+
+    imgBianco = placePicture(this, "imgBianco", {0, 0, 680, 483}, QStringLiteral("slideshow_bianco"));
+    imgBianco->hide();
+    cmdAvanti = placePicture(this, "cmdAvanti", {0, 0, 37, 39}, QStringLiteral("cmd_avanti"));
+    cmdAvanti->setClickable(true);
+    cmdAvanti->hide();
+    connect(cmdAvanti, &Picture::clicked, this, &TfrmSlideshow::cmdAvantiClick);
+    lblPosizione = place<QLabel>(this, "lblPosizione", 0, 0);
+    lblPosizione->hide();
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+    Timer->setInterval(6000);
+    connect(Timer, &QTimer::timeout, this, &TfrmSlideshow::TimerTimer);
+    FormCreate();
+}
+
+TfrmSlideshow::~TfrmSlideshow() = default;
+
+void TfrmSlideshow::FormCreate()
+{
+    ImpostaFormati();
+}
+
+void TfrmSlideshow::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+        setWindowState(windowState() | Qt::WindowMaximized);
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TfrmSlideshow::done(int result)
+{
+    // A closed show steps no more, freed or not.
+    Timer->stop();
+    QDialog::done(result);
+}
+
+void TfrmSlideshow::FormShow()
+{
+    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const int w = screen->size().width();
+        const int h = screen->size().height();
+        panContainer->resize(w - 60, h - 90);
+        imgFoto->resize(w - 60, h - 90);
+    }
+    showBlank();
+    Timer->start();
+    // The first photo is decoded while the blank picture shows.
+    prepareAhead(1);
+}
+
+void TfrmSlideshow::TimerTimer()
+{
+    cmdAvantiClick();
+}
+
+void TfrmSlideshow::cmdAvantiClick()
+{
+    SlideStep step{SlideStep::EmptyCatalogue};
+    int cards = 0;
+    try {
+        std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(m_descriptor);
+        if (trimControls(lblPosizione->text()).isEmpty())
+            lblPosizione->setText(QStringLiteral("0"));
+        cards = archivio->count();
+        step = advanceSlide(lblPosizione->text(), cards);
+        if (step.kind == SlideStep::ShowCard)
+            archivio->read(step.card); // its content is not shown; a read that fails stops the show
+    } catch (const std::exception &) {
+        // The file is closed by now; no further step runs while the message is open.
+        Timer->stop();
+        dialogs().messageDlg(this, ErroreAccessoArchivio(), MsgDlgType::Error, MsgDlgButtons::OkCancel);
+        return;
+    }
+
+    switch (step.kind) {
+    case SlideStep::EmptyCatalogue:
+        lblPosizione->clear();
+        Timer->stop();
+        dialogs().messageDlg(this, MessaggioArchivioVuoto(), MsgDlgType::Information, MsgDlgButtons::OkCancel);
+        close();
+        return;
+    case SlideStep::ShowCard:
+        lblPosizione->setText(QString::number(step.card));
+        subApriFoto();
+        prepareAhead(cardAfter(step.card, cards));
+        return;
+    case SlideStep::StartAgain:
+        // The photo on screen stays for one more interval.
+        lblPosizione->setText(QStringLiteral("0"));
+        prepareAhead(1);
+        return;
+    }
+}
+
+void TfrmSlideshow::subApriFoto()
+{
+    QImage slide;
+    try {
+        makeFolder(photoFolder());
+        slide = m_ahead.take(PercorsoFoto(m_descriptor, lblPosizione->text()), imgFoto->size());
+    } catch (const std::exception &) {
+        slide = QImage();
+    }
+    if (slide.isNull())
+        showBlank();
+    else
+        imgFoto->setImage(slide);
+}
+
+void TfrmSlideshow::prepareAhead(int cardNumber)
+{
+    if (cardNumber > 0)
+        m_ahead.prepare(PercorsoFoto(m_descriptor, QString::number(cardNumber)), imgFoto->size());
+}
+
+void TfrmSlideshow::showBlank()
+{
+    // Drawn again at the picture's size rather than stretched from the hidden one.
+    imgFoto->setSource(imgBianco->source());
+}
+
+bool TfrmSlideshow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == panContainer && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        panContainerClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmSlideshow::imgFotoClick()
+{
+    close();
+}
+
+void TfrmSlideshow::panContainerClick()
+{
+    close();
+}
+
+}

@@ -1,0 +1,299 @@
+#include "browse/frmtrova.h"
+
+#include "archive/frmarchivio.h"
+#include "browse/listgroup.h"
+#include "browse/summarylistmodel.h"
+#include "cards/archiviocategoria.h"
+#include "cards/cardlists.h"
+#include "cards/messaggi.h"
+#include "cards/recordscan.h"
+#include "cards/searchcriteria.h"
+#include "platform/formats.h"
+#include "platform/forms/dialogservice.h"
+#include "platform/forms/formbuilder.h"
+#include "platform/forms/gradientbox.h"
+#include "platform/forms/palette.h"
+#include "platform/forms/picture.h"
+#include "platform/text.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QShowEvent>
+#include <utility>
+
+namespace calvetra {
+namespace {
+
+// The criteria in tab and Enter order: five rows of two.
+struct CriterionLayout {
+    QLineEdit *TfrmTrova::*edit;
+    const char *name;
+    const char *label;
+    const char *caption;
+    QString TSchedaMoneta::*field;
+    const char *highlight;
+};
+
+const CriterionLayout kCriteria[TfrmTrova::CriteriaCount] = {
+    {&TfrmTrova::txtDescrizione, "txtDescrizione", "lblCampo01", "Descrizione moneta:", &TSchedaMoneta::Descrizione,
+     "effCampo01"},
+    {&TfrmTrova::txtCodice, "txtCodice", "lblCampo02", "Codice moneta:", &TSchedaMoneta::Codice, "effCampo02"},
+    {&TfrmTrova::txtNazione, "txtNazione", "lblCampo09", "Nazione:", &TSchedaMoneta::Nazione, "effCampo09"},
+    {&TfrmTrova::txtAnno, "txtAnno", "lblCampo10", "Anno di conio:", &TSchedaMoneta::Anno, "effCampo10"},
+    {&TfrmTrova::txtTipologia, "txtTipologia", "lblCampo05", "Tipologia:", &TSchedaMoneta::Tipologia, "effCampo05"},
+    {&TfrmTrova::txtMateriale, "txtMateriale", "lblCampo06", "Materiale:", &TSchedaMoneta::Materiale, "effCampo06"},
+    {&TfrmTrova::txtPossessore, "txtPossessore", "lblCampo07", "Possessore:", &TSchedaMoneta::Possessore,
+     "effCampo07"},
+    {&TfrmTrova::txtRarita, "txtRarita", "lblCampo08", "Rarità:", &TSchedaMoneta::Rarita, "effCampo08"},
+    {&TfrmTrova::txtCatalogo, "txtCatalogo", "lblCampo03", "Catalogo:", &TSchedaMoneta::Catalogo, "effCampo03"},
+    {&TfrmTrova::txtNote, "txtNote", "lblCampo04", "Note:", &TSchedaMoneta::Note, "effCampo04"},
+};
+
+constexpr int kLeftColumn = 144;
+constexpr int kRightColumn = 488;
+constexpr int kFirstRow = 141;
+constexpr int kRowStep = 70;
+constexpr int kLabelAbove = 21;
+
+QLabel *placeText(QWidget *panel, const char *name, int x, int y, const QString &text,
+                  const QColor &colour = QColor())
+{
+    auto *label = place<QLabel>(panel, name, x, y);
+    label->setFont(uiFont(QStringLiteral("Verdana"), 12));
+    label->setText(text);
+    if (colour.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    label->adjustSize();
+    return label;
+}
+
+QString countMessage(int lines)
+{
+    return QStringLiteral("Il presente riepilogo contiene ") + QString::number(lines) + QStringLiteral(" schede.");
+}
+
+}
+
+TfrmTrova::TfrmTrova(QWidget *owner, TCategoria categoria, const Wiring &wiring)
+    : QDialog(owner), m_descriptor(calvetra::descriptor(categoria)), m_wiring(wiring)
+{
+    setObjectName(QStringLiteral("frmTrova") + m_descriptor.NomeCategoria);
+    makeFixedDialog(this, m_descriptor.searchCaption(), 862, 560);
+    setFont(defaultFont());
+    fillBackground(this, Qt::black, Qt::white);
+
+    panContainer = place<QWidget>(this, "panContainer", 0, 0, 833, 529);
+    keepCentred(panContainer);
+    panContainer->hide();
+    panAvvio = place<QWidget>(this, "panAvvio", 0, 0, 833, 529);
+    keepCentred(panAvvio);
+
+    buildCriteria();
+    buildResults();
+    FormCreate();
+}
+
+void TfrmTrova::buildCriteria()
+{
+    QWidget *p = panAvvio;
+    placeShape(p, {"shpSpiega", {8, 8, 817, 78}, Qt::white, Qt::white});
+    placePicture(p, "imgSpiega", {18, 16, 58, 55}, QStringLiteral("trova_spiega"));
+    placeText(p, "lblRigo04", 88, 18,
+              QStringLiteral("Immettere nei campi prescelti una o più parole consecutive presenti nelle schede da "
+                             "trovare e premere il pulsante Cerca."));
+    placeText(p, "lblRigo05", 88, 38, QStringLiteral("Lasciare in bianco tutti gli altri campi."));
+    placeText(p, "lblRigo06", 88, 58,
+              QStringLiteral("Per ogni ricerca è possibile utilizzare uno o più campi contemporaneamente."));
+    placeShape(p, {"shpSfondoCampi", {8, 96, 817, 382}, palette::kCriteriaGrey, Qt::white});
+    placePicture(p, "imgTrova01", {24, 112, 98, 350}, QStringLiteral("trova_monete"));
+
+    for (int i = 0; i < CriteriaCount; ++i) {
+        const CriterionLayout &c = kCriteria[i];
+        const int x = i % 2 == 0 ? kLeftColumn : kRightColumn;
+        const int y = kFirstRow + (i / 2) * kRowStep;
+        placeText(p, c.label, x, y - kLabelAbove, QString::fromUtf8(c.caption));
+
+        // A yellow frame 4 wide around the edit, lying under it.
+        auto *highlight = place<GradientBox>(p, c.highlight, x - 4, y - 4, 328, 30);
+        highlight->setFill(palette::kFocusYellow);
+        highlight->setOutlineGradient(palette::kFocusYellow, Qt::white);
+        highlight->hide();
+
+        auto *edit = place<QLineEdit>(p, c.name, x, y, 320, 22);
+        edit->setFont(uiFont(QStringLiteral("Verdana"), 12, true));
+        edit->installEventFilter(this);
+        this->*c.edit = edit;
+        m_criteria[std::size_t(i)] = {edit, highlight, &fieldOf(c.field)};
+    }
+
+    btnAnnulla = placeButton(p, "btnAnnulla", {8, 488, 150, 30}, QStringLiteral("Chiudi"));
+    btnCerca = placeButton(p, "btnCerca", {675, 488, 150, 30}, QStringLiteral("Cerca"));
+    for (QPushButton *b : {btnAnnulla, btnCerca})
+        b->setCursor(Qt::PointingHandCursor);
+    btnCerca->installEventFilter(this);
+    lblAttendere = placeText(p, "lblAttendere", 177, 494, QStringLiteral("Ricerca schede in corso. Attendere..."),
+                             palette::kDarkCyan);
+    lblAttendere->hide();
+    lblConta = placeText(p, "lblConta", 644, 494, QStringLiteral("0"));
+    lblConta->hide();
+    lblMemory = placeText(p, "lblMemory", 537, 493, QStringLiteral("lblMemory"));
+    lblMemory->hide();
+
+    for (int i = 0; i + 1 < CriteriaCount; ++i)
+        setTabOrder(criterion(i), criterion(i + 1));
+    setTabOrder(criterion(CriteriaCount - 1), btnAnnulla);
+    setTabOrder(btnAnnulla, btnCerca);
+
+    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrova::btnAnnullaClick);
+    connect(btnCerca, &QPushButton::clicked, this, &TfrmTrova::btnCercaClick);
+}
+
+void TfrmTrova::buildResults()
+{
+    QWidget *p = panContainer;
+    imgLogo = placePicture(p, "imgLogo", {8, 8, 817, 53}, QStringLiteral("trova_logo"));
+    list = new ListGroup(p, ListWindow::Trova, m_descriptor.Categoria, m_descriptor.searchPrintTitle());
+    lblTrovate = placeText(p, "lblTrovate", 177, 494, QStringLiteral("Il presente elenco contiene 0 schede."),
+                           palette::kDarkCyan);
+    connect(list, &ListGroup::doubleClicked, this, &TfrmTrova::lstRecordsDblClick);
+    connect(list, &ListGroup::closeRequested, this, &TfrmTrova::btnChiudiClick);
+}
+
+void TfrmTrova::FormCreate()
+{
+    ImpostaFormati();
+}
+
+void TfrmTrova::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        centreOnScreen(this);
+        FormShow();
+    }
+    QDialog::showEvent(event);
+}
+
+void TfrmTrova::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TfrmTrova::FormShow()
+{
+    list->lastKey().clear();
+    list->selectRow(0);
+    list->txtTrova->clear();
+    txtDescrizione->setFocus();
+}
+
+void TfrmTrova::FormClose()
+{
+    list->clear();
+    lblAttendere->hide();
+}
+
+bool TfrmTrova::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == btnCerca) {
+        // Only a click of the mouse shows the waiting notice: the left button
+        // released over the button that it pressed.
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_clickedByMouse = false;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            m_clickedByMouse = mouse->button() == Qt::LeftButton && btnCerca->isDown()
+                && btnCerca->rect().contains(mouse->position().toPoint());
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
+    const auto it = std::find_if(m_criteria.begin(), m_criteria.end(),
+                                 [watched](const Criterion &c) { return c.edit == watched; });
+    if (it == m_criteria.end())
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        it->highlight->show();
+        break;
+    case QEvent::FocusOut:
+        it->highlight->hide();
+        break;
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const auto next = std::next(it) == m_criteria.end() ? m_criteria.begin() : std::next(it);
+            next->edit->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmTrova::btnAnnullaClick()
+{
+    close();
+}
+
+void TfrmTrova::btnChiudiClick()
+{
+    close();
+}
+
+void TfrmTrova::btnCercaClick()
+{
+    if (std::exchange(m_clickedByMouse, false)) {
+        lblAttendere->show();
+        // Painted now: the scan that follows keeps the event loop waiting.
+        lblAttendere->repaint();
+    }
+
+    std::vector<SearchCriterion> criteria;
+    for (const Criterion &c : m_criteria)
+        criteria.push_back({c.field, c.edit->text()});
+    const CardMatch match(criteria);
+    lblConta->setText(QString::number(match.criteriaInUse()));
+
+    SummaryLines found;
+    try {
+        std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(m_descriptor);
+        list->clear();
+        found = listMatching(*archivio, match);
+    } catch (const std::exception &) {
+        lblAttendere->hide();
+        dialogs().showMessage(this, ErroreAccessoArchivio());
+        return;
+    }
+    list->fill(std::move(found));
+    lblTrovate->setText(countMessage(list->model()->rowCount()));
+    lblTrovate->adjustSize();
+    lblAttendere->hide();
+
+    panContainer->show();
+    panAvvio->hide();
+    list->txtTrova->clear();
+    list->txtTrova->setFocus();
+}
+
+void TfrmTrova::lstRecordsDblClick()
+{
+    const int row = list->selectedRow();
+    // A window that does not hold its own catalogue's token loads nothing.
+    const QString token = trimControls(lblMemory->text());
+    TfrmArchivio *editor = token == m_descriptor.SiglaCategoria ? m_wiring.cardEditor(token) : nullptr;
+    if (row < 0 || !editor) {
+        close();
+        return;
+    }
+    if (reloadListedCard(this, *editor, list->model()->listed(row)))
+        close();
+}
+
+}

@@ -1,0 +1,101 @@
+#pragma once
+#include "cards/schedamoneta.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace calvetra {
+
+class ArchivioCategoria;
+class CardMatch;
+class RecordView;
+
+// A card as the search and want lists show it: its summary line and the
+// number of the card it was built from, so that a double-click reloads that
+// card and no other with the same line.
+struct ListedCard {
+    QString line;
+    int cardNumber = 0;
+};
+
+// The lines of a search or want list, each with the number of its card and
+// with its copy in which A to Z read as a to z (for the find, made apart from
+// the building of the list). The lines are
+// held as the card file holds their text, in its code page, one byte a
+// character, all in one buffer (and their copies in another): a list of
+// 100,000 cards is built, sorted and searched at the speed of the file it
+// comes from, in far less memory than 200,000 texts of their own.
+class SummaryLines {
+public:
+    // Room for this many lines, so that the buffers never move while a long
+    // list is built.
+    void reserve(int lines);
+    void add(const RecordView &record, int cardNumber);
+    // A line of characters that the code page holds.
+    void add(QStringView line, int cardNumber);
+
+    int size() const { return int(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    QString line(int i) const;
+    QString lowered(int i) const;
+    int cardNumber(int i) const { return m_entries.at(std::size_t(i)).cardNumber; }
+    ListedCard listed(int i) const { return {line(i), cardNumber(i)}; }
+    QStringList lines() const;
+
+    // Into the lists' order (summaryLineBefore); equal lines stay in the
+    // order they were added, which is card order.
+    void sort();
+
+    // Find in list over these lines, as findInList.
+    int find(int selected, const QString &typed, QString &lastKey) const;
+    // Makes the lowered copies the find reads now rather than at the first find.
+    void prepareFind() const { lowerAll(); }
+
+private:
+    void added(qsizetype offset, int cardNumber);
+    QByteArrayView text(int i) const;
+    QByteArrayView loweredBytes(int i) const;
+    void lowerAll() const;
+
+    // The first characters of a line, four to a word, most significant first:
+    // a sort compares there, without reaching into the buffers, until two
+    // lines begin alike.
+    static constexpr int kKeyWords = 6;
+    static constexpr qsizetype kLongestLine = 166;
+    struct Entry {
+        std::array<quint64, kKeyWords> key;
+        int arrival; // the line's place in the order the lines came
+        int cardNumber;
+    };
+    // Both buffers hold the lines one after another in the order they came,
+    // so that a find runs through all of them as one text; m_lowered is made
+    // when first needed.
+    QByteArray m_text;
+    mutable QByteArray m_lowered;
+    mutable qsizetype m_loweredBytes = 0;
+    // By arrival: where each line starts in either buffer, and then the end.
+    std::vector<qsizetype> m_starts;
+    std::vector<Entry> m_entries;    // in list order
+    std::vector<int> m_rowOfArrival; // by arrival: the line's row in list order
+};
+
+// The cards the search lists and the cards on the want list, in file order,
+// from one block-wise pass over the whole records. Throws FileError.
+SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match);
+SummaryLines listWanted(ArchivioCategoria &archivio);
+
+struct FoundCard {
+    int cardNumber;
+    TSchedaMoneta card;
+};
+
+// The card behind a listed line: the card it was listed from while that card
+// still gives the line (trimmed lines compared exactly); when it changed
+// meanwhile, the last card of the file that gives it; none when no card does.
+// Throws FileError.
+std::optional<FoundCard> findListedCard(ArchivioCategoria &archivio, const ListedCard &listed);
+
+}
