@@ -1,6 +1,7 @@
 #include "archive/frmarchivio.h"
 
 #include "archive/frmzoom.h"
+#include "archive/photodialogs.h"
 #include "cards/archiviocategoria.h"
 #include "cards/archiviofoto.h"
 #include "cards/messaggi.h"
@@ -493,12 +494,7 @@ void TfrmArchivio::btnCaricaFotoClick()
 
 void TfrmArchivio::btnSalvaFotoClick()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
-    request.filter = QStringLiteral("File Jpeg (*.jpg)|*.jpg");
-    request.defaultSuffix = QStringLiteral("jpg");
-    request.fileName = QStringLiteral("Foto.jpg");
-    request.confirmOverwrite = true;
+    const FileDialogRequest request = jpegSaveRequest();
     const FileDialogChoice choice = dialogs().saveFile(this, request);
     if (choice.path.isEmpty())
         return;

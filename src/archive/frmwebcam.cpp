@@ -1,6 +1,7 @@
 #include "archive/frmwebcam.h"
 
 #include "archive/frmarchivio.h"
+#include "archive/photodialogs.h"
 #include "archive/wiring.h"
 #include "cards/archiviofoto.h"
 #include "platform/camera/camerasource.h"
@@ -182,12 +183,7 @@ void TfrmWebCam::btnCatturaClick()
 
 void TfrmWebCam::btnSalvaFotogrammaClick()
 {
-    FileDialogRequest request;
-    request.title = QStringLiteral("Selezionare la cartella in cui si desidera salvare il file Jpeg.");
-    request.filter = QStringLiteral("File Jpeg (*.jpg)|*.jpg");
-    request.defaultSuffix = QStringLiteral("jpg");
-    request.fileName = QStringLiteral("Foto.jpg");
-    request.confirmOverwrite = true;
+    const FileDialogRequest request = jpegSaveRequest();
     const QString path = dialogs().saveFile(this, request).path;
     if (path.isEmpty())
         return;

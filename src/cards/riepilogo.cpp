@@ -52,19 +52,6 @@ QString RigaRiepilogo(const TSchedaMoneta &card)
 
 namespace {
 
-// A stored value without its leading and trailing bytes of code 32 or less:
-// in Windows-1252 exactly the bytes that decode to characters of code 32 or
-// less, so this trims as the decoded text would be trimmed.
-QByteArrayView trimmedBytes(QByteArrayView bytes)
-{
-    qsizetype first = 0;
-    qsizetype last = bytes.size();
-    while (first < last && static_cast<unsigned char>(bytes[first]) <= 32)
-        ++first;
-    while (last > first && static_cast<unsigned char>(bytes[last - 1]) <= 32)
-        --last;
-    return bytes.sliced(first, last - first);
-}
 
 // A column of the line in bytes: the value cut to its width, or filled with blanks up to it.
 char *putColumn(char *out, QByteArrayView value, qsizetype width)
@@ -97,18 +84,18 @@ void appendRigaRiepilogo(const RecordView &record, QByteArray &line)
     static const CardField &nazione = fieldOf(&TSchedaMoneta::Nazione);
     static const CardField &catalogo = fieldOf(&TSchedaMoneta::Catalogo);
     static const CardField &anno = fieldOf(&TSchedaMoneta::Anno);
-    const QByteArrayView year = trimmedBytes(record.bytes(anno));
+    const QByteArrayView year = trimmedControlBytes(record.bytes(anno));
     const qsizetype start = line.size();
     line.resize(start + 146 + year.size());
     char *out = line.data() + start;
     out = put(out, "Cod. ");
-    out = putColumn(out, trimmedBytes(record.bytes(codice)), 18);
+    out = putColumn(out, trimmedControlBytes(record.bytes(codice)), 18);
     out = put(out, "  ");
-    out = putColumn(out, trimmedBytes(record.bytes(descrizione)), 50);
+    out = putColumn(out, trimmedControlBytes(record.bytes(descrizione)), 50);
     out = put(out, "  Nazione: ");
-    out = putColumn(out, trimmedBytes(record.bytes(nazione)), 18);
+    out = putColumn(out, trimmedControlBytes(record.bytes(nazione)), 18);
     out = put(out, "  Catalogo: ");
-    out = putColumn(out, trimmedBytes(record.bytes(catalogo)), 22);
+    out = putColumn(out, trimmedControlBytes(record.bytes(catalogo)), 22);
     out = put(out, "  Anno: ");
     std::copy_n(year.data(), year.size(), out);
 }

@@ -3,6 +3,7 @@
 #include "cards/archiviocategoria.h"
 #include "cards/recordscan.h"
 #include "cards/schedamoneta.h"
+#include "platform/text.h"
 #include "platform/cp1252.h"
 
 #include <cstring>
@@ -23,18 +24,6 @@ qsizetype maxPackedSize()
     return size;
 }
 
-// Trimmed as the grid shows a value: no byte of 32 or less at either end.
-// Windows-1252 decodes those bytes, and only those, to the codes 0 to 32.
-QByteArrayView trimmed(QByteArrayView bytes)
-{
-    qsizetype first = 0;
-    qsizetype last = bytes.size();
-    while (first < last && static_cast<unsigned char>(bytes[first]) <= 32)
-        ++first;
-    while (last > first && static_cast<unsigned char>(bytes[last - 1]) <= 32)
-        --last;
-    return bytes.sliced(first, last - first);
-}
 
 }
 
@@ -80,7 +69,7 @@ void ExportGridModel::pack(const RecordView &record)
     char *const start = m_blocks.back().data() + m_blockUsed;
     char *at = start;
     for (const CardField &f : exportedFields()) {
-        const QByteArrayView value = trimmed(record.bytes(f));
+        const QByteArrayView value = trimmedControlBytes(record.bytes(f));
         *at++ = char(value.size());
         std::memcpy(at, value.data(), std::size_t(value.size()));
         at += value.size();

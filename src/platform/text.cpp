@@ -51,4 +51,16 @@ QString withDisplayLineBreaks(QString text)
     text.replace(u'\r', u'\n');
     return text;
 }
+
+QByteArrayView trimmedControlBytes(QByteArrayView bytes)
+{
+    qsizetype first = 0;
+    qsizetype last = bytes.size();
+    while (first < last && static_cast<unsigned char>(bytes[first]) <= 32)
+        ++first;
+    while (last > first && static_cast<unsigned char>(bytes[last - 1]) <= 32)
+        --last;
+    return bytes.sliced(first, last - first);
+}
+
 }

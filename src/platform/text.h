@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 
 namespace calvetra {
@@ -8,6 +9,11 @@ namespace calvetra {
 QString trimControls(QStringView text);
 // The same without a copy: the part of the text that trimming keeps.
 QStringView trimmedControls(QStringView text);
+
+// The same for stored Windows-1252 bytes: the code page decodes the bytes 0
+// to 32, and only those, to the characters 0 to 32, so this trims as the
+// decoded text would be trimmed.
+QByteArrayView trimmedControlBytes(QByteArrayView bytes);
 
 // Turns the letters a to z into A to Z; every other character, accented
 // letters included, stays as it is.
