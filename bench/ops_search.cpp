@@ -73,11 +73,11 @@ Operation searchOperation(const QString &name, int count)
                 window.panAvvio->show();
             },
             &row.calvetra.peakMiB);
-        row.note = QStringLiteral("btnCercaClick with %1 criteria in use; %2 of %3 cards listed; "
+        const QString inUse = window.lblConta->text();
+        row.note = QStringLiteral("btnCercaClick with %1 %2 in use; %3 of %4 cards listed; "
                                   "peak memory: rise during the search")
-                       .arg(window.lblConta->text())
-                       .arg(withThousands(listed))
-                       .arg(withThousands(c.cards));
+                       .arg(inUse, inUse == QLatin1String("1") ? QStringLiteral("criterion") : QStringLiteral("criteria"))
+                       .arg(withThousands(listed), withThousands(c.cards));
     };
     op.machine = rawReadOfCardFile();
     op.target = QStringLiteral("≤ 3× cat at 100,000 cards");
