@@ -1,22 +1,160 @@
-// The search window, the want list and the find in list. Not built yet:
-// their places are kept, with the references they will be held against.
+// The search window, the want list and the find in list, each through the
+// window's own handler: the criteria typed into the edits and "Cerca"
+// clicked, the want list's showing, the find edit typed into and its button
+// clicked. The lists are held against cat of the card file they are read
+// from; the find against its own target.
+#include "archive/wiring.h"
 #include "bench/bench.h"
+#include "bench/measure.h"
 #include "bench/references.h"
+#include "bench/session.h"
+#include "browse/frmmancolista.h"
+#include "browse/frmtrova.h"
+#include "browse/listgroup.h"
+#include "browse/summarylistmodel.h"
+#include "cards/cardlists.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <memory>
+#include <stdexcept>
 
 namespace calvetra::bench {
+namespace {
+
+constexpr int kTargetCards = 100000;
+
+AcrossSizes targetAtLargeCatalogue()
+{
+    return [](const std::vector<Row *> &rows) {
+        for (Row *row : rows) {
+            if (row->cards.value_or(0) < kTargetCards)
+                row->meets.reset();
+        }
+    };
+}
+
+// The criteria typed, in the window's order: the middle card's own values,
+// so that the card the editor starts from is always among those listed.
+QStringList criteriaOf(const TSchedaMoneta &card, int count)
+{
+    // One criterion: its country, which many cards share.
+    if (count == 1)
+        return {QString(), QString(), card.Nazione};
+    return {card.Descrizione, card.Codice,   card.Nazione, card.Anno,    card.Tipologia,
+            card.Materiale,   card.Possessore, card.Rarita, card.Catalogo, card.Note};
+}
+
+Operation searchOperation(const QString &name, int count)
+{
+    Operation op;
+    op.name = name;
+    op.reference = QStringLiteral("cat of the card file");
+    op.calvetra = [count](Session &s, Row &row) {
+        const Catalogue &c = s.catalogue();
+        Wiring wiring;
+        TfrmTrova window(nullptr, s.categoria().Categoria, wiring);
+        window.show();
+        settle();
+        const QStringList typed = criteriaOf(c.middleCard, count);
+        for (int i = 0; i < TfrmTrova::CriteriaCount; ++i)
+            window.criterion(i)->setText(typed.value(i));
+        int listed = 0;
+        row.calvetra.time = timeRuns(
+            s.timing(), [&] { window.btnCercaClick(); }, {},
+            [&] {
+                listed = window.list->model()->rowCount();
+                if (listed < 1)
+                    throw std::runtime_error("the search listed no card");
+                // Back to the criteria, as a new search starts from them.
+                settle();
+                window.panContainer->hide();
+                window.panAvvio->show();
+            },
+            &row.calvetra.peakMiB);
+        const QString inUse = window.lblConta->text();
+        row.note = QStringLiteral("btnCercaClick with %1 %2 in use; %3 of %4 cards listed; "
+                                  "peak memory: rise during the search")
+                       .arg(inUse, inUse == QLatin1String("1") ? QStringLiteral("criterion") : QStringLiteral("criteria"))
+                       .arg(withThousands(listed), withThousands(c.cards));
+    };
+    op.machine = rawReadOfCardFile();
+    op.target = QStringLiteral("≤ 3× cat at 100,000 cards");
+    op.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 3; };
+    op.acrossSizes = targetAtLargeCatalogue();
+    return op;
+}
+
+}
 
 void registerSearchAndLists(Registry &registry)
 {
-    const QString rawRead = QStringLiteral("cat of the card file");
-    registry.planned(QStringLiteral("search, 1 criterion, list filled and sorted"), Scope::PerSize, rawRead,
-                     rawReadOfCardFile(), QStringLiteral("the search window"));
-    registry.planned(QStringLiteral("search, 10 criteria, list filled and sorted"), Scope::PerSize, rawRead,
-                     rawReadOfCardFile(), QStringLiteral("the search window"),
-                     QStringLiteral("≤ 3× cat at 100,000 cards"));
-    registry.planned(QStringLiteral("want list, filled and sorted"), Scope::PerSize, rawRead, rawReadOfCardFile(),
-                     QStringLiteral("the want list"));
-    registry.planned(QStringLiteral("find in list"), Scope::PerSize, QString(), {},
-                     QStringLiteral("the list group of the search window and the want list"));
+    registry.add(searchOperation(QStringLiteral("search, 1 criterion, list filled and sorted"), 1));
+    registry.add(searchOperation(QStringLiteral("search, 10 criteria, list filled and sorted"), 10));
+
+    Operation wanted;
+    wanted.name = QStringLiteral("want list, filled and sorted");
+    wanted.reference = QStringLiteral("cat of the card file");
+    wanted.calvetra = [](Session &s, Row &row) {
+        const Catalogue &c = s.catalogue();
+        TfrmMancolista window(nullptr, s.editor());
+        int listed = 0;
+        row.calvetra.time = timeRuns(
+            s.timing(), [&] { window.FormShow(); }, {},
+            [&] {
+                listed = window.list->model()->rowCount();
+                settle();
+            },
+            &row.calvetra.peakMiB);
+        if (c.cards >= 1000 && listed < 1)
+            throw std::runtime_error("the want list is empty");
+        row.note = QStringLiteral("FormShow, as each showing runs it; %1 of %2 cards wanted; "
+                                  "peak memory: rise during the fill")
+                       .arg(withThousands(listed))
+                       .arg(withThousands(c.cards));
+    };
+    wanted.machine = rawReadOfCardFile();
+    wanted.target = QStringLiteral("≤ 3× cat at 100,000 cards");
+    wanted.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 3; };
+    wanted.acrossSizes = targetAtLargeCatalogue();
+    registry.add(std::move(wanted));
+
+    Operation find;
+    find.name = QStringLiteral("find in list");
+    find.calvetra = [](Session &s, Row &row) {
+        const Catalogue &c = s.catalogue();
+        Wiring wiring;
+        TfrmTrova window(nullptr, s.categoria().Categoria, wiring);
+        window.show();
+        settle();
+        // No criterion: every card is listed.
+        window.btnCercaClick();
+        settle(); // the find's lowered copies are made once the list is on screen
+        ListGroup &list = *window.list;
+        if (list.model()->rowCount() != c.cards)
+            throw std::runtime_error("the list does not hold every card");
+        // The code of the list's last line, typed in small letters: the find
+        // runs from the top through every line before it matches.
+        const QString code = c.lines.last().mid(5, 18).trimmed().toLower();
+        const int expected = c.cards - 1;
+        row.calvetra.time = timeRuns(
+            s.timing(), [&] { list.btnTrovaClick(); },
+            [&] {
+                list.selectRow(0);
+                list.lastKey().clear();
+                list.txtTrova->setText(code);
+            },
+            [&] {
+                if (list.selectedRow() != expected)
+                    throw std::runtime_error("the find stopped on line " + std::to_string(list.selectedRow())
+                                             + ", not on the last one");
+            });
+        row.note = QStringLiteral("btnTrovaClick from the first of %1 lines to the last").arg(withThousands(c.cards));
+    };
+    find.target = QStringLiteral("< 50 ms");
+    find.check = medianUnder(50);
+    registry.add(std::move(find));
 }
 
 }
