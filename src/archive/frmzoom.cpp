@@ -6,7 +6,6 @@
 #include "platform/forms/picture.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QScreen>
 
 namespace calvetra {
@@ -23,7 +22,7 @@ TfrmZoom::TfrmZoom(QWidget *owner)
 
     panContainer = place<QWidget>(this, "panContainer", 0, 0, 995, 692);
     keepCentred(panContainer);
-    panContainer->installEventFilter(this);
+    onLeftClick(panContainer, [this] { panContainerClick(); });
     imgFoto = place<Picture>(panContainer, "imgFoto", 13, 11, 969, 669);
     keepCentred(imgFoto);
     imgFoto->setClickable(true);
@@ -58,16 +57,6 @@ void TfrmZoom::FormShow()
     }
     if (!m_photo.isNull())
         imgFoto->setImage(m_photo.picture(imgFoto->pixelSize()));
-}
-
-bool TfrmZoom::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == panContainer && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        panContainerClick();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmZoom::imgFotoClick()

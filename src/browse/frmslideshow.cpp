@@ -15,7 +15,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 
@@ -33,7 +32,7 @@ TfrmSlideshow::TfrmSlideshow(QWidget *owner, TCategoria categoria)
 
     panContainer = place<QWidget>(this, "panContainer", 0, 0, 995, 692);
     keepCentred(panContainer);
-    panContainer->installEventFilter(this);
+    onLeftClick(panContainer, [this] { panContainerClick(); });
     imgFoto = place<Picture>(panContainer, "imgFoto", 13, 11, 969, 669);
     keepCentred(imgFoto);
     imgFoto->setClickable(true);
@@ -164,16 +163,6 @@ void TfrmSlideshow::showBlank()
 {
     // Drawn again at the picture's size rather than stretched from the hidden one.
     imgFoto->setSource(imgBianco->source());
-}
-
-bool TfrmSlideshow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == panContainer && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        panContainerClick();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmSlideshow::imgFotoClick()

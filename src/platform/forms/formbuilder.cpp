@@ -5,6 +5,7 @@
 #include "resources/pictures.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
@@ -96,6 +97,34 @@ void fillParent(QWidget *child)
 {
     child->setGeometry(child->parentWidget()->rect());
 }
+}
+
+namespace {
+class LeftClickFilter : public QObject {
+public:
+    LeftClickFilter(QWidget *control, std::function<void()> handler)
+        : QObject(control), m_handler(std::move(handler))
+    {
+        control->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease
+            || static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton)
+            return false;
+        m_handler();
+        return true;
+    }
+
+private:
+    std::function<void()> m_handler;
+};
+}
+
+void onLeftClick(QWidget *control, std::function<void()> handler)
+{
+    new LeftClickFilter(control, std::move(handler));
 }
 
 void keepCentred(QWidget *child)

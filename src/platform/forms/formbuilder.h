@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 namespace calvetra {
 
@@ -50,6 +51,10 @@ namespace calvetra {
 
 class GradientBox;
 class Picture;
+
+// Calls the handler when the left mouse button is released over the control
+// (a panel that acts as a button).
+void onLeftClick(QWidget *control, std::function<void()> handler);
 
 // Paints the whole client area of a form with a vertical gradient, following its size.
 GradientBox *fillBackground(QWidget *form, const QColor &top, const QColor &bottom);
