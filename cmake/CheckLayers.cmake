@@ -36,6 +36,9 @@ set(_uses_testsupport platform forms cards)
 # hands over to the shell; the installer prepares the program folder.
 set(_extra_main src/main.cpp shell)
 set(_extra_installer tools/installer platform help shell)
+# The fault-injection suite drives every writer, from the card file to the
+# password change, so it may use every library and the test support.
+set(_extra_faults tests/faults platform forms report camera cards help archive browse output shell resources testsupport)
 
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source folder>")
@@ -66,7 +69,7 @@ endfunction()
 function(_allowed_for file out_layer out_allowed)
   set(layer "")
   set(allowed "")
-  foreach(extra IN ITEMS main installer)
+  foreach(extra IN ITEMS main installer faults)
     list(GET _extra_${extra} 0 place)
     string(FIND "${file}" "${place}" at)
     if(at EQUAL 0)

@@ -1,0 +1,805 @@
+// Every writer of the program against a disk that fails it: a file-size
+// limit, a small file system that is full, a device that fails every write,
+// a folder where the file belongs, and a file replaced under an open window.
+// Each case drives the writer through its window's own handler and checks
+// that the user is told, that nothing is reported done, and that every byte
+// on disk before the write is still there.
+
+#include "archive/frmallegacartella.h"
+#include "archive/frmarchivio.h"
+#include "archive/frmwebcam.h"
+#include "cards/archiviocategoria.h"
+#include "cards/foglioesportazione.h"
+#include "cards/messaggi.h"
+#include "output/frmexp.h"
+#include "platform/errors.h"
+#include "platform/forms/picture.h"
+#include "platform/inifile.h"
+#include "platform/programfolder.h"
+#include "shell/crypt.h"
+#include "shell/frmcambiapassword.h"
+#include "testsupport/cards.h"
+#include "testsupport/failingfiles.h"
+#include "testsupport/photos.h"
+#include "testsupport/records.h"
+#include "testsupport/scripteddialogs.h"
+#include "testsupport/testfolder.h"
+#include "testsupport/typing.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/mount.h>
+#include <thread>
+
+using namespace calvetra;
+
+enum class Fault { SizeLimit, FullDisk, FullDevice, FolderInPlace, Replaced };
+Q_DECLARE_METATYPE(Fault)
+
+namespace {
+
+using test::cardRecords;
+using test::cardWith;
+using test::kRecordSize;
+
+const QString kCardFile = QStringLiteral("Archivio_Monete_Cent_01.pro");
+const QString kExportFile = QStringLiteral("Archivio_Monete_Cent_01.xls");
+const QString kPasswordFile = QStringLiteral("unins000.dll");
+const QString kStore = QStringLiteral("Documenti_Allegati/");
+QString photoName(int card) { return QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(card); }
+
+const QString kInserted = QStringLiteral("La scheda corrente è stata inserita in archivio.");
+const QString kUpdated = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+const QString kChanged = QStringLiteral("Modifica della password completata con successo.");
+const QString kChangeError = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
+                                            "della password. Si consiglia di reinstallare il software.");
+const QString kWrongOld = QStringLiteral("Attenzione: vecchia password errata.");
+const QString kAskOverwrite = QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un file "
+                                             "con lo stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?");
+const QString kAskExport = QStringLiteral("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda "
+                                          "del numero di schede presenti in archivio.\r\n\r\nSi vuole esportare i "
+                                          "dati adesso?");
+const QString kAskOpen = QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
+                                        "Si vuole aprire il file di Excel?");
+const QString kExportFailed = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                             "Accertarsi che il file di Excel non sia già aperto.");
+
+QString faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::SizeLimit: return QStringLiteral("file-size limit");
+    case Fault::FullDisk: return QStringLiteral("full tmpfs");
+    case Fault::FullDevice: return QStringLiteral("/dev/full");
+    case Fault::FolderInPlace: return QStringLiteral("folder in place");
+    case Fault::Replaced: return QStringLiteral("replaced while open");
+    }
+    return {};
+}
+
+// What a program folder held: each regular file's bytes, and every entry
+// (files, folders, links) by its path inside the folder.
+struct Snapshot {
+    QMap<QString, QByteArray> files;
+    QStringList entries;
+};
+
+Snapshot snapshot(const QString &folder)
+{
+    Snapshot s;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = info.filePath().mid(folder.size());
+        s.entries << name;
+        // A link to a device is an entry only: reading /dev/full never ends.
+        if (info.isFile() && !info.isSymLink()) {
+            QFile f(info.filePath());
+            if (!f.open(QIODevice::ReadOnly))
+                qFatal("cannot read %s for the snapshot", qPrintable(name));
+            s.files.insert(name, f.readAll());
+        }
+    }
+    s.entries.sort();
+    return s;
+}
+
+// The bytes of the files before that are not at their place after: a file
+// gone counts whole, a file cut short or changed counts each byte. Bytes
+// added after the old end (a card appended) lose nothing.
+qint64 bytesLost(const Snapshot &before, const Snapshot &after)
+{
+    qint64 lost = 0;
+    for (auto it = before.files.cbegin(); it != before.files.cend(); ++it) {
+        const QByteArray &old = it.value();
+        const QByteArray now = after.files.value(it.key());
+        for (qsizetype i = 0; i < old.size(); ++i)
+            lost += i >= now.size() || now[i] != old[i];
+    }
+    return lost;
+}
+
+// The closing table: one line per fault and writer.
+struct Outcome {
+    QString fault;
+    QString writer;
+    QString outcome;
+    qint64 lost;
+};
+QList<Outcome> &outcomes()
+{
+    static QList<Outcome> list;
+    return list;
+}
+
+// A program folder for one case: on a tmpfs of 64 KB of its own for a full
+// disk (which the test fills right before the write), a plain temporary
+// folder otherwise.
+class Stage {
+public:
+    explicit Stage(Fault fault) : m_fault(fault)
+    {
+        // The program folder sits below the test's own folder, so that the
+        // user's files and the replacements stay out of its snapshots.
+        if (fault != Fault::FullDisk) {
+            m_folder = m_root.file(QStringLiteral("programma/"));
+            QDir().mkpath(m_folder);
+            testing::setProgramFolderOverride(m_folder);
+            return;
+        }
+        const QString disk = m_root.file(QStringLiteral("disk"));
+        QDir().mkpath(disk);
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0) {
+            m_refused = QStringLiteral("cannot mount a tmpfs here (%1); the full-disk case needs root with "
+                                       "the right to mount")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        m_mounted = disk;
+        m_folder = disk + QStringLiteral("/programma/");
+        QDir().mkpath(m_folder);
+        testing::setProgramFolderOverride(m_folder);
+    }
+
+    ~Stage()
+    {
+        if (!m_mounted.isEmpty()) {
+            ::umount2(QFile::encodeName(m_mounted).constData(), MNT_DETACH);
+        }
+    }
+
+    Stage(const Stage &) = delete;
+    Stage &operator=(const Stage &) = delete;
+
+    // Empty when the stage is ready, else why it cannot be.
+    QString refused() const { return m_refused; }
+
+    QString path() const { return m_folder; }
+    QString file(const QString &name) const { return m_folder + name; }
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(file(name)).path());
+        QFile f(file(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+    }
+    QByteArray read(const QString &name) const
+    {
+        QFile f(file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Outside the program folder and off the small disk: where the user keeps files.
+    QString outside(const QString &name, const QByteArray &bytes) const
+    {
+        const QString path = m_root.file(QStringLiteral("Documenti utente/") + name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write a fixture");
+        return path;
+    }
+
+    // Puts a folder or a link to /dev/full where the written file belongs;
+    // other faults change nothing here.
+    void spoil(const QString &name) const
+    {
+        if (m_fault != Fault::FolderInPlace && m_fault != Fault::FullDevice)
+            return;
+        QFile::remove(file(name));
+        QDir().mkpath(QFileInfo(file(name)).path());
+        if (m_fault == Fault::FolderInPlace)
+            QVERIFY(QDir().mkdir(file(name)));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), file(name)));
+    }
+
+    // Renames another file with the given bytes over the file, as another
+    // program (a restore, a sync) would while a window holds it.
+    void replace(const QString &name, const QByteArray &bytes) const
+    {
+        const QString other = m_root.file(QStringLiteral("altro"));
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), bytes.size());
+        f.close();
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(file(name)).constData()) == 0);
+    }
+
+    // The fault that bites while the writer runs: the limit, or a disk with
+    // no page left.
+    [[nodiscard]] std::optional<test::FileSizeLimit> during(rlim_t room) const
+    {
+        if (m_fault == Fault::FullDisk)
+            fill();
+        if (m_fault == Fault::SizeLimit)
+            return std::optional<test::FileSizeLimit>(std::in_place, room);
+        return std::nullopt;
+    }
+
+    Snapshot snap() const { return snapshot(m_folder); }
+
+private:
+    void fill() const
+    {
+        QFile filler(m_mounted + QStringLiteral("/riempitivo"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+    }
+
+    Fault m_fault;
+    test::TestFolder m_root;
+    QString m_folder;
+    QString m_mounted;
+    QString m_refused;
+};
+
+#define STAGE_OR_SKIP(stage)                                                                                  \
+    if (!(stage).refused().isEmpty())                                                                         \
+    QSKIP(qPrintable((stage).refused()))
+
+// Records the case for the closing table and checks the bytes.
+void account(Fault fault, const char *writer, const QString &outcome, const Snapshot &expected, const Snapshot &after,
+             bool sameEntries)
+{
+    const qint64 lost = bytesLost(expected, after);
+    outcomes() << Outcome{faultName(fault), QString::fromLatin1(writer), outcome, lost};
+    QCOMPARE(lost, 0);
+    if (sameEntries)
+        QCOMPARE(after.entries, expected.entries); // nothing half written left beside
+}
+
+// The 1-cent card editor over the stage's program folder.
+struct Editor {
+    test::ScriptedDialogs dialogs;
+    Wiring wiring;
+    TfrmArchivio window{TCategoria::Cent_01, wiring};
+
+    Editor()
+    {
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+    void click(const char *command) { QTest::mouseClick(window.command(QString::fromLatin1(command)), Qt::LeftButton); }
+    void fillRequired(const QString &descrizione)
+    {
+        window.txtDescrizione->setText(descrizione);
+        window.txtCodice->setText(QStringLiteral("IT-01"));
+        window.txtNazione->setText(QStringLiteral("Italia"));
+        window.txtAnno->setText(QStringLiteral("2002"));
+    }
+    // Shows card n of the card file, through the navigation commands.
+    void showCard(int n)
+    {
+        click("cmdPrimo");
+        for (int i = 1; i < n; ++i)
+            click("cmdAvanti");
+        QCOMPARE(window.lblPosizione->text(), QString::number(n));
+    }
+};
+
+// A card file that is a link to a device opens as a sequential device,
+// which refuses to be positioned: the save fails there, before any write.
+void ignoreDeviceSeek()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot call seek on a sequential device")));
+}
+
+QByteArray otherCards(int count)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += cardWith(QStringLiteral("Altra %1").arg(i)).encode();
+    return bytes;
+}
+
+QByteArray withRecord(QByteArray file, int n, const QByteArray &record)
+{
+    return file.replace((n - 1) * kRecordSize, kRecordSize, record);
+}
+
+// A camera without hardware, always there and starting.
+class StillCamera : public FrameSource {
+public:
+    bool hasCamera() const override { return true; }
+    bool setActive(bool active) override
+    {
+        m_active = active;
+        return true;
+    }
+    bool isActive() const override { return m_active; }
+
+private:
+    bool m_active = false;
+};
+
+}
+
+class TestFaults : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanupTestCase();
+
+    void cardAppend_data();
+    void cardAppend();
+    void cardOverwrite_data();
+    void cardOverwrite();
+    void photoStore_data();
+    void photoStore();
+    void passwordChange_data();
+    void passwordChange();
+    void attachmentCopy_data();
+    void attachmentCopy();
+    void exportDocument_data();
+    void exportDocument();
+    void exportDocumentOnAFailingDevice_data();
+    void exportDocumentOnAFailingDevice();
+    void webcamStill_data();
+    void webcamStill();
+};
+
+void TestFaults::init()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TestFaults::cleanupTestCase()
+{
+    qInfo("%-22s | %-20s | %-62s | %s", "fault", "writer", "outcome", "bytes lost");
+    for (const Outcome &o : outcomes())
+        qInfo("%-22s | %-20s | %-62s | %lld", qPrintable(o.fault), qPrintable(o.writer), qPrintable(o.outcome), o.lost);
+}
+
+// ---- the card editor's save of a new card ----------------------------------
+
+void TestFaults::cardAppend_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("size limit") << Fault::SizeLimit;
+    QTest::newRow("full tmpfs") << Fault::FullDisk;
+    QTest::newRow("/dev/full") << Fault::FullDevice;
+    QTest::newRow("folder in place") << Fault::FolderInPlace;
+    QTest::newRow("replaced while open") << Fault::Replaced;
+}
+
+void TestFaults::cardAppend()
+{
+    QFETCH(Fault, fault);
+    Stage stage(fault);
+    STAGE_OR_SKIP(stage);
+    if (fault == Fault::FullDevice)
+        ignoreDeviceSeek();
+    stage.write(kCardFile, cardRecords(2));
+    Editor e;
+    e.fillRequired(QStringLiteral("Terza"));
+    stage.spoil(kCardFile);
+    if (fault == Fault::Replaced) {
+        // Another catalogue takes the file's place while the card is typed:
+        // the new card belongs after its cards, which stay as they are.
+        stage.replace(kCardFile, otherCards(3));
+        e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    } else {
+        e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+    }
+    const Snapshot before = stage.snap();
+    {
+        // Room for part of the third record.
+        const auto limit = stage.during(2 * kRecordSize + 1000);
+        e.click("cmdSalva");
+    }
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    const Snapshot after = stage.snap();
+    if (fault == Fault::Replaced) {
+        QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("4"));
+        QCOMPARE(after.files.value(kCardFile).mid(3 * kRecordSize), e.window.RaccogliScheda().encode());
+        account(fault, "card save (append)", QStringLiteral("saved after the new file's cards, reported saved"),
+                before, after, false);
+    } else {
+        QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
+        QCOMPARE(e.window.lblPosizione->text(), QString());
+        QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Terza"));
+        account(fault, "card save (append)", QStringLiteral("error shown, no card number, nothing reported saved"),
+                before, after, true);
+    }
+}
+
+// ---- the card editor's save over the card on screen ------------------------
+
+void TestFaults::cardOverwrite_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QByteArray>("replacement"); // for a file replaced while open
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("size limit inside the record") << Fault::SizeLimit << QByteArray() << false;
+    // Rewriting a record in place needs no new room.
+    QTest::newRow("full tmpfs") << Fault::FullDisk << QByteArray() << true;
+    QTest::newRow("/dev/full") << Fault::FullDevice << QByteArray() << false;
+    QTest::newRow("folder in place") << Fault::FolderInPlace << QByteArray() << false;
+    QTest::newRow("replaced by other cards") << Fault::Replaced << otherCards(3) << false;
+    QTest::newRow("replaced by other cards, card 2 the same") << Fault::Replaced
+                                                              << withRecord(otherCards(3), 2, cardRecords(2).mid(kRecordSize))
+                                                              << true;
+}
+
+void TestFaults::cardOverwrite()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QByteArray, replacement);
+    QFETCH(bool, saved);
+    Stage stage(fault);
+    STAGE_OR_SKIP(stage);
+    if (fault == Fault::FullDevice)
+        ignoreDeviceSeek();
+    stage.write(kCardFile, cardRecords(3));
+    stage.write(photoName(2), test::jpegBytes(QSize(40, 30)));
+    Editor e;
+    e.showCard(2);
+    e.window.txtZecca->setText(QStringLiteral("Roma"));
+    stage.spoil(kCardFile);
+    if (fault == Fault::Replaced)
+        stage.replace(kCardFile, replacement);
+    e.dialogs.expectMessageDlg(ModalResult::Ok, saved ? kUpdated : ErroreAccessoArchivio());
+    Snapshot before = stage.snap();
+    {
+        // The limit falls inside card 2: part of the new record would fit.
+        const auto limit = stage.during(kRecordSize + 1000);
+        e.click("cmdSalva");
+    }
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("2"));
+    QCOMPARE(e.window.txtZecca->text(), QStringLiteral("Roma"));
+    if (saved) {
+        before.files[kCardFile] = withRecord(before.files.value(kCardFile), 2, e.window.RaccogliScheda().encode());
+        account(fault, "card save (overwrite)", QStringLiteral("saved in place, reported saved, other cards intact"),
+                before, stage.snap(), true);
+    } else {
+        QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
+        account(fault, "card save (overwrite)", QStringLiteral("error shown, nothing reported saved"), before,
+                stage.snap(), true);
+    }
+}
+
+// ---- the photo stored with a save ------------------------------------------
+
+void TestFaults::photoStore_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("size limit") << Fault::SizeLimit;
+    QTest::newRow("full tmpfs") << Fault::FullDisk;
+    QTest::newRow("folder in place") << Fault::FolderInPlace;
+    QTest::newRow("replaced while open") << Fault::Replaced;
+}
+
+void TestFaults::photoStore()
+{
+    QFETCH(Fault, fault);
+    Stage stage(fault);
+    STAGE_OR_SKIP(stage);
+    stage.write(kCardFile, cardRecords(1));
+    stage.write(photoName(1), test::jpegBytes(QSize(40, 30)));
+    Editor e;
+    e.showCard(1);
+    const QImage picked = test::noisyImage(QSize(300, 300));
+    if (fault == Fault::Replaced) {
+        // Another photo takes the stored one's place; the user changes only
+        // the text, so the photo on screen is not written over it.
+        stage.replace(photoName(1), test::jpegBytes(QSize(64, 48)));
+        e.window.txtZecca->setText(QStringLiteral("Roma"));
+        e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+    } else {
+        stage.spoil(photoName(1));
+        e.window.setPhoto(picked);
+        e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+        e.dialogs.expectMessageDlg(ModalResult::Ok);
+    }
+    Snapshot before = stage.snap();
+    {
+        // Room for the card, rewritten in place, not for the new photo.
+        const auto limit = stage.during(kRecordSize + 1000);
+        e.click("cmdSalva");
+    }
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    before.files[kCardFile] = e.window.RaccogliScheda().encode();
+    if (fault == Fault::Replaced) {
+        account(fault, "photo store", QStringLiteral("card saved, the new photo file kept as it is"), before,
+                stage.snap(), true);
+        return;
+    }
+    const test::DialogCall warning = e.dialogs.calls().at(1);
+    QCOMPARE(warning.type, MsgDlgType::Warning);
+    QVERIFY(warning.text.contains(QStringLiteral("foto")));
+    // The picture stays on screen and is not taken for stored: the next save tries again.
+    QCOMPARE(e.window.photo(), picked);
+    QVERIFY(e.window.cardPhoto().storedAs().isEmpty());
+    account(fault, "photo store", QStringLiteral("card saved, photo warning shown, photo kept on screen"), before,
+            stage.snap(), true);
+}
+
+// ---- the password change ---------------------------------------------------
+
+void TestFaults::passwordChange_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("size limit") << Fault::SizeLimit;
+    QTest::newRow("full tmpfs") << Fault::FullDisk;
+    QTest::newRow("folder in place") << Fault::FolderInPlace;
+    QTest::newRow("replaced while open") << Fault::Replaced;
+}
+
+void TestFaults::passwordChange()
+{
+    QFETCH(Fault, fault);
+    Stage stage(fault);
+    STAGE_OR_SKIP(stage);
+    const QByteArray value = EncryptHex(QStringLiteral("MONETE2002")).toLatin1();
+    stage.write(kPasswordFile, "; installazione\r\n[Accesso]\r\nValore=" + value + "\r\n[Altro]\r\nNota=\xE8\r\n");
+    stage.spoil(kPasswordFile);
+    test::ScriptedDialogs dialogs;
+    TfrmCambiaPassword window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    test::typeText(window.txtPasswordOld, QStringLiteral("monete2002"));
+    test::typeText(window.txtPasswordNew, QStringLiteral("collezione"));
+    test::typeText(window.txtConferma, QStringLiteral("collezione"));
+    const QByteArray replacement = "[Accesso]\nValore=" + value + "\n[Backup]\nData=2024\n";
+    if (fault == Fault::Replaced) {
+        // A restored copy takes the file's place while the window is open:
+        // the change goes into it and every other line of it stays.
+        stage.replace(kPasswordFile, replacement);
+        dialogs.expectMessage(kChanged);
+    } else {
+        // A folder cannot be read: the stored password reads as none.
+        dialogs.expectMessage(fault == Fault::FolderInPlace ? kWrongOld : kChangeError);
+    }
+    Snapshot before = stage.snap();
+    {
+        const auto limit = stage.during(10);
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    }
+    VERIFY_DIALOGS_DONE(dialogs);
+    if (fault == Fault::Replaced) {
+        QVERIFY(!window.isVisible());
+        before.files[kPasswordFile] = iniWithValue(replacement, QStringLiteral("Accesso"), QStringLiteral("Valore"),
+                                                   EncryptHex(QStringLiteral("COLLEZIONE")));
+        account(fault, "password change", QStringLiteral("changed in the new file, its other lines kept"), before,
+                stage.snap(), true);
+        return;
+    }
+    QVERIFY(window.isVisible());
+    account(fault, "password change",
+            fault == Fault::FolderInPlace ? QStringLiteral("old password called wrong, nothing changed")
+                                          : QStringLiteral("change error shown, window stays, nothing changed"),
+            before, stage.snap(), true);
+}
+
+// ---- the attachment copy ---------------------------------------------------
+
+void TestFaults::attachmentCopy_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("where"); // "store": the stored copy's place; "source": the picked file
+    QTest::newRow("size limit") << Fault::SizeLimit << "store";
+    QTest::newRow("full tmpfs") << Fault::FullDisk << "store";
+    QTest::newRow("folder in the store") << Fault::FolderInPlace << "store";
+    QTest::newRow("folder picked") << Fault::FolderInPlace << "source";
+    QTest::newRow("source replaced by a folder during the question") << Fault::Replaced << "source";
+}
+
+void TestFaults::attachmentCopy()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, where);
+    Stage stage(fault);
+    STAGE_OR_SKIP(stage);
+    const QByteArray old = "%PDF la scheda di prima";
+    stage.write(kStore + QStringLiteral("scheda.pdf"), old);
+    stage.write(kStore + QStringLiteral("altro.pdf"), "un altro allegato");
+    QString picked = stage.outside(QStringLiteral("scheda.pdf"), QByteArray(200000, 'n'));
+    if (fault == Fault::FolderInPlace && where == QLatin1String("source")) {
+        QFile::remove(picked);
+        QVERIFY(QDir().mkdir(picked));
+    }
+
+    test::ScriptedDialogs dialogs;
+    Wiring wiring;
+    TfrmArchivio editor{TCategoria::Cent_01, wiring};
+    editor.show();
+    editor.lblFile01->setText(QStringLiteral("precedente.pdf"));
+    TfrmAllegaCartella window{&editor, wiring};
+    window.lblMemory->setText(QStringLiteral("cent_01"));
+    window.showAttachmentsOf(editor);
+    window.show();
+
+    if (where == QLatin1String("store"))
+        stage.spoil(kStore + QStringLiteral("scheda.pdf"));
+    dialogs.expectOpenFile(picked);
+    if (fault != Fault::FolderInPlace || where == QLatin1String("source"))
+        dialogs.expectMessageDlg(ModalResult::Yes, kAskOverwrite);
+    if (fault == Fault::Replaced) {
+        // The first dialog is the file dialog; the change comes with the next, the question.
+        dialogs.onNextDialog([&dialogs, picked] {
+            dialogs.onNextDialog([picked] {
+                QFile::remove(picked);
+                QDir().mkdir(picked);
+            });
+        });
+    }
+    dialogs.expectMessageDlg(ModalResult::Ok, TfrmAllegaCartella::copyFailedMessage());
+    const Snapshot before = stage.snap();
+    {
+        const auto limit = stage.during(100000);
+        QTest::mouseClick(window.btnSfoglia01, Qt::LeftButton);
+    }
+    VERIFY_DIALOGS_DONE(dialogs);
+    QCOMPARE(dialogs.calls().last().type, MsgDlgType::Warning);
+    QCOMPARE(window.txtFile01->text(), QStringLiteral("precedente.pdf"));
+    account(fault, where == QLatin1String("source") ? "attachment copy (read)" : "attachment copy",
+            QStringLiteral("copy failure shown, slot keeps its name"), before, stage.snap(), true);
+}
+
+// ---- the export document ---------------------------------------------------
+
+void TestFaults::exportDocument_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("size limit") << Fault::SizeLimit;
+    QTest::newRow("full tmpfs") << Fault::FullDisk;
+    QTest::newRow("folder in place") << Fault::FolderInPlace;
+    QTest::newRow("card file replaced while open") << Fault::Replaced;
+}
+
+void TestFaults::exportDocument()
+{
+    QFETCH(Fault, fault);
+    Stage stage(fault);
+    STAGE_OR_SKIP(stage);
+    stage.write(kCardFile, cardRecords(3));
+    stage.write(kExportFile, "<html>the export before</html>");
+    test::ScriptedDialogs dialogs;
+    TfrmExp window(nullptr, TCategoria::Cent_01);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    stage.spoil(kExportFile);
+    dialogs.expectMessageDlg(ModalResult::Yes, kAskExport);
+    if (fault == Fault::Replaced) {
+        // The export writes the grid it shows and never the card file.
+        stage.replace(kCardFile, otherCards(2));
+        dialogs.expectMessageDlg(ModalResult::No, kAskOpen);
+    } else {
+        dialogs.expectMessage(kExportFailed);
+    }
+    Snapshot before = stage.snap();
+    {
+        const auto limit = stage.during(1000);
+        QTest::mouseClick(window.cmdEsporta, Qt::LeftButton);
+    }
+    VERIFY_DIALOGS_DONE(dialogs);
+    if (fault == Fault::Replaced) {
+        const QByteArray document = stage.read(kExportFile);
+        QVERIFY(document.contains("Moneta 3"));
+        QVERIFY(!document.contains("Altra"));
+        before.files.remove(kExportFile);
+        account(fault, "export document", QStringLiteral("grid on screen exported, the new card file untouched"),
+                before, stage.snap(), true);
+        return;
+    }
+    account(fault, "export document", QStringLiteral("export failure shown, no open question"), before, stage.snap(),
+            true);
+}
+
+void TestFaults::exportDocumentOnAFailingDevice_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("/dev/full") << "/dev/full";
+    QTest::newRow("a device failing past 100 bytes") << "failing";
+}
+
+void TestFaults::exportDocumentOnAFailingDevice()
+{
+    QFETCH(QString, device);
+    // The window writes through a temporary file and a rename, which never
+    // reaches a device: the document's writer is driven on the device here.
+    std::unique_ptr<QIODevice> out;
+    if (device == QLatin1String("failing")) {
+        out = std::make_unique<test::FailingDevice>(QByteArray(), -1, 100);
+    } else {
+        auto file = std::make_unique<QFile>(device);
+        QVERIFY(file->open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        out = std::move(file);
+    }
+    bool failed = false;
+    try {
+        FoglioEsportazione document(*out, descriptor(TCategoria::Cent_01));
+        document.writeHead();
+        for (int row = 0; row < 50; ++row)
+            document.writeRow([](int column) { return QStringLiteral("valore %1").arg(column); });
+        document.finish();
+    } catch (const FileError &) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    outcomes() << Outcome{device == QLatin1String("failing") ? QStringLiteral("failing device")
+                                                              : QStringLiteral("/dev/full"),
+                          QStringLiteral("export document"), QStringLiteral("the writer fails (FileError)"), 0};
+}
+
+// ---- the webcam still ------------------------------------------------------
+
+void TestFaults::webcamStill_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::newRow("size limit") << Fault::SizeLimit;
+    QTest::newRow("full tmpfs") << Fault::FullDisk;
+    QTest::newRow("folder in place") << Fault::FolderInPlace;
+}
+
+void TestFaults::webcamStill()
+{
+    QFETCH(Fault, fault);
+    Stage stage(fault);
+    STAGE_OR_SKIP(stage);
+    stage.write(QStringLiteral("Foto.jpg"), test::jpegBytes(QSize(40, 30)));
+    test::ScriptedDialogs dialogs;
+    Wiring wiring;
+    TfrmArchivio editor{TCategoria::Cent_01, wiring};
+    editor.show();
+    auto camera = std::make_unique<StillCamera>();
+    const std::shared_ptr<FrameMailbox> mailbox = camera->mailbox();
+    TfrmWebCam window(&editor, wiring, std::move(camera));
+    window.lblMemory->setText(QStringLiteral("cent_01"));
+    window.show();
+    QTest::mouseClick(window.btnAccendi, Qt::LeftButton);
+    const QImage frame = test::noisyImage(QSize(640, 480)).convertToFormat(QImage::Format_RGB32);
+    bool posted = false;
+    std::thread([&] { posted = mailbox->post(frame); }).join();
+    QVERIFY(posted);
+    QVERIFY(QTest::qWaitFor([&] { return window.latestFrame() == frame; }));
+    QTest::mouseClick(window.btnCattura, Qt::LeftButton);
+
+    stage.spoil(QStringLiteral("Foto.jpg"));
+    dialogs.expectSaveFile(stage.file(QStringLiteral("Foto.jpg")));
+    dialogs.expectMessageDlg(ModalResult::Ok, TfrmWebCam::saveFailedMessage());
+    const Snapshot before = stage.snap();
+    {
+        const auto limit = stage.during(1000);
+        QTest::mouseClick(window.btnSalvaFotogramma, Qt::LeftButton);
+    }
+    VERIFY_DIALOGS_DONE(dialogs);
+    QCOMPARE(dialogs.calls().last().type, MsgDlgType::Warning);
+    QCOMPARE(window.imgTarget->image(), frame);
+    account(fault, "webcam still", QStringLiteral("save failure shown, the still stays"), before, stage.snap(), true);
+}
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
