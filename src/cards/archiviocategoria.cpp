@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace calvetra {
 namespace {
@@ -74,15 +75,31 @@ void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &card)
 {
     const QByteArray record = card.encode();
     const qint64 length = m_device->size();
+    // The bytes the record replaces, to put back when the write stops part
+    // way: a disk that runs out of room (a size limit, a copy-on-write file
+    // system) must not leave a card half old and half new.
+    QByteArray previous;
+    if (offset < length) {
+        const qint64 covered = std::min(kRecord, length - offset);
+        if (!m_device->seek(offset))
+            fail("cannot position", m_device.get());
+        previous = m_device->read(covered);
+        if (previous.size() != covered)
+            fail("short read", m_device.get());
+    }
     if (!m_device->seek(offset))
         fail("cannot position", m_device.get());
     auto *file = qobject_cast<QFileDevice *>(m_device.get());
     if (m_device->write(record) != kRecord || (file && !file->flush())) {
-        // A full disk takes part of the record: cut the file back to the
-        // length it had, so that a failed save leaves no stray bytes behind.
+        // Cut the file back to the length it had, so that a failed save
+        // leaves no stray bytes behind, and put back what was overwritten.
         const std::string reason = "cannot write: " + m_device->errorString().toStdString();
+        if (!previous.isEmpty() && m_device->seek(offset))
+            m_device->write(previous);
         if (file && file->size() > length)
             file->resize(length);
+        if (file)
+            file->flush();
         throw FileError(reason);
     }
 }

@@ -29,8 +29,9 @@ public:
     // Reads card n (1-based) and only it.
     TSchedaMoneta read(int n);
 
-    // Overwrites card n in place; the other records are untouched. A card
-    // past the end grows the file, the records between filled with zeros.
+    // Overwrites card n in place; the other records are untouched, and a
+    // write that fails part way leaves card n as it was. A card past the end
+    // grows the file, the records between filled with zeros.
     void overwrite(int n, const TSchedaMoneta &card);
 
     // Writes a new card after the last whole record and gives its number.

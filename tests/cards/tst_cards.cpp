@@ -338,6 +338,7 @@ void TestCards::file_failedWriteLeavesTheLengthItHad_data()
     QTest::newRow("append to two cards") << test::cardRecords(2) << 0 << 8192;
     QTest::newRow("append over stray bytes") << test::cardRecords(2) + QByteArray(100, 'x') << 0 << 8192;
     QTest::newRow("overwrite past the end") << test::cardRecords(2) << 5 << 4 * test::kRecordSize + 500;
+    QTest::newRow("overwrite inside the file") << test::cardRecords(2) << 2 << test::kRecordSize + 500;
 }
 
 void TestCards::file_failedWriteLeavesTheLengthItHad()
