@@ -253,6 +253,8 @@ void TfrmArchivio::MostraScheda(const TSchedaMoneta &card, int cardNumber)
     for (const CardField &f : cardFields())
         setControlText(f, trimControls(card.*f.member));
     lblPosizione->setText(QString::number(cardNumber));
+    m_shownRecord = card.encode();
+    m_shownNumber = cardNumber;
 }
 
 TSchedaMoneta TfrmArchivio::RaccogliScheda() const
@@ -341,14 +343,21 @@ void TfrmArchivio::cmdSalvaClick()
     try {
         auto cardFile = ApriArchivio(m_descriptor);
         const TSchedaMoneta card = RaccogliScheda();
+        int n = 0;
         if (!trimControls(before).isEmpty()) {
-            const int n = numberFrom(before);
+            n = numberFrom(before);
+            // Another card in its place (the file replaced or edited since
+            // the card was shown) would be lost without a word: refuse.
+            if (n == m_shownNumber && n <= cardFile->count() && cardFile->read(n).encode() != m_shownRecord)
+                throw FileError("the card file no longer holds the card on screen");
             cardFile->overwrite(n, card);
-            lblPosizione->setText(QString::number(n));
             overwritten = true;
         } else {
-            lblPosizione->setText(QString::number(cardFile->append(card)));
+            n = cardFile->append(card);
         }
+        lblPosizione->setText(QString::number(n));
+        m_shownRecord = card.encode();
+        m_shownNumber = n;
     } catch (const std::exception &) {
         lblPosizione->setText(before);
         dialogs().messageDlg(this, ErroreAccessoArchivio(), MsgDlgType::Error, MsgDlgButtons::OkCancel);

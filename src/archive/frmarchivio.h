@@ -136,6 +136,11 @@ private:
     // is needed: the start-up builds ten editors that may never be shown.
     mutable CardPhoto m_photo;
     mutable bool m_placeholderPending = false;
+    // The record of the card on screen as the card file held it when it was
+    // shown or saved: a save over it first checks that the file still holds
+    // it, so a file replaced or changed meanwhile never loses that card.
+    QByteArray m_shownRecord;
+    int m_shownNumber = 0;
     // The photo dialog remembers its last confirmed file and filter entry.
     QString m_lastPhoto;
     int m_lastPhotoFilter = 0;
