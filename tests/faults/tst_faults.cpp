@@ -315,6 +315,12 @@ void ignoreDeviceSeek()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot call seek on a sequential device")));
 }
 
+QString failedSaveOutcome(Fault fault)
+{
+    return fault == Fault::FullDevice ? QStringLiteral("error shown (a device is never positioned), nothing saved")
+                                      : QStringLiteral("error shown, nothing reported saved");
+}
+
 QByteArray otherCards(int count)
 {
     QByteArray bytes;
@@ -429,8 +435,7 @@ void TestFaults::cardAppend()
         QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
         QCOMPARE(e.window.lblPosizione->text(), QString());
         QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Terza"));
-        account(fault, "card save (append)", QStringLiteral("error shown, no card number, nothing reported saved"),
-                before, after, true);
+        account(fault, "card save (append)", failedSaveOutcome(fault), before, after, true);
     }
 }
 
@@ -481,12 +486,16 @@ void TestFaults::cardOverwrite()
     QCOMPARE(e.window.txtZecca->text(), QStringLiteral("Roma"));
     if (saved) {
         before.files[kCardFile] = withRecord(before.files.value(kCardFile), 2, e.window.RaccogliScheda().encode());
-        account(fault, "card save (overwrite)", QStringLiteral("saved in place, reported saved, other cards intact"),
+        account(fault, "card save (overwrite)",
+                fault == Fault::Replaced ? QStringLiteral("saved: the new file holds the same card there")
+                                         : QStringLiteral("saved in place, reported saved, other cards intact"),
                 before, stage.snap(), true);
     } else {
         QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
-        account(fault, "card save (overwrite)", QStringLiteral("error shown, nothing reported saved"), before,
-                stage.snap(), true);
+        account(fault, "card save (overwrite)",
+                fault == Fault::Replaced ? QStringLiteral("refused with the access error, the new file's card kept")
+                                         : failedSaveOutcome(fault),
+                before, stage.snap(), true);
     }
 }
 
