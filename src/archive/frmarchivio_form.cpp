@@ -11,10 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <type_traits>
 
@@ -250,8 +252,11 @@ void TfrmArchivio::buildForm()
     // The card's controls, from the card's field table.
     // An editable combo box makes a completer for its line edit unless the
     // line edit has one already; ours have none, so the line edits borrow
-    // this one until setCompleter(nullptr) takes it away again.
-    QCompleter borrowed;
+    // this one until setCompleter(nullptr) takes it away again. One serves
+    // every editor: it is only held while a combo is being made.
+    static QPointer<QCompleter> borrowed;
+    if (!borrowed)
+        borrowed = new QCompleter(QCoreApplication::instance());
     int descriptive = 0;
     for (const CardField &f : cardFields()) {
         QWidget *control = nullptr;
@@ -264,7 +269,7 @@ void TfrmArchivio::buildForm()
                 = placeLabelled<QComboBox>(c, f.control, f.labelText(), fieldGeometry(descriptive), 17, &formFont);
             auto *edit = new QLineEdit(combo);
             edit->setPalette(combo->palette());
-            edit->setCompleter(&borrowed);
+            edit->setCompleter(borrowed);
             combo->setLineEdit(edit);
             // The value is the text the user typed: no completion writes over it.
             combo->setCompleter(nullptr);
