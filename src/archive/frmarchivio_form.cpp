@@ -11,10 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPointer>
 #include <QPushButton>
 #include <type_traits>
 
@@ -217,6 +219,15 @@ void TfrmArchivio::buildForm()
     installEventFilter(this);
 
     m_container = place<QWidget>(this, "panContainer", 0, 0, 996, 692);
+    // The card's fields take their font from the container as they are made.
+    // Set on an editable combo afterwards, a font makes it build its list
+    // popup there and then, for every combo of the ten editors at start-up;
+    // made this way the popup waits for its first use, when the combo is
+    // editable and the popup is the editable combo's (its delegate and scroll
+    // bar). The captions keep the form's font; the other texts have their own.
+    const QFont formFont = font();
+    const QFont fieldFont = uiFont(QStringLiteral("Verdana"), 12, true);
+    m_container->setFont(fieldFont);
     m_container->setMouseTracking(true);
     m_container->installEventFilter(this);
     keepCentred(m_container);
@@ -239,30 +250,29 @@ void TfrmArchivio::buildForm()
     clearsStatus(placePicture(c, "icoDescrizione", {kRight + 32, 72, 580, 22}, QStringLiteral("ico_descrizione")));
 
     // The card's controls, from the card's field table.
-    const QFont fieldFont = uiFont(QStringLiteral("Verdana"), 12, true);
     // An editable combo box makes a completer for its line edit unless the
     // line edit has one already; ours have none, so the line edits borrow
-    // this one until setCompleter(nullptr) takes it away again.
-    QCompleter borrowed;
+    // this one until setCompleter(nullptr) takes it away again. One serves
+    // every editor: it is only held while a combo is being made.
+    static QPointer<QCompleter> borrowed;
+    if (!borrowed)
+        borrowed = new QCompleter(QCoreApplication::instance());
     int descriptive = 0;
     for (const CardField &f : cardFields()) {
         QWidget *control = nullptr;
         switch (f.kind) {
         case FieldKind::Edit:
-            control = placeLabelled<QLineEdit>(c, f.control, f.labelText(), fieldGeometry(descriptive));
-            control->setFont(fieldFont);
+            control = placeLabelled<QLineEdit>(c, f.control, f.labelText(), fieldGeometry(descriptive), 17, &formFont);
             break;
         case FieldKind::Combo: {
-            auto *combo = placeLabelled<QComboBox>(c, f.control, f.labelText(), fieldGeometry(descriptive));
+            auto *combo
+                = placeLabelled<QComboBox>(c, f.control, f.labelText(), fieldGeometry(descriptive), 17, &formFont);
             auto *edit = new QLineEdit(combo);
             edit->setPalette(combo->palette());
-            edit->setCompleter(&borrowed);
+            edit->setCompleter(borrowed);
             combo->setLineEdit(edit);
             // The value is the text the user typed: no completion writes over it.
             combo->setCompleter(nullptr);
-            // Only once the combo is editable: the font change makes its list
-            // popup, which must be the editable combo's (its delegate and scroll bar).
-            combo->setFont(fieldFont);
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->addItems(comboItems(f.controlName()));
             combo->setCurrentIndex(-1);

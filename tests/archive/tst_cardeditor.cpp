@@ -3,6 +3,7 @@
 #include "cards/archiviofoto.h"
 #include "archive/frmarchivio.h"
 #include "archive/frmzoom.h"
+#include "platform/forms/formbuilder.h"
 #include "platform/forms/picture.h"
 #include "help/frmguida.h"
 #include "help/helptexts.h"
@@ -84,6 +85,7 @@ private slots:
     void init();
 
     void window_captionFieldsAndLimits();
+    void window_fieldsCaptionsAndListsInTheirFonts();
     void window_showingEmptiesTheCard();
     void window_closingTellsTheMenuAndHides();
     void window_hintsInTheStatusLine();
@@ -163,6 +165,36 @@ void TestCardEditor::window_captionFieldsAndLimits()
     QCOMPARE(TfrmArchivio::hint(QStringLiteral("cmdMancolista"), altri.descriptor()),
              QStringLiteral("Visualizza la mancolista delle monete di altri valori."));
     QVERIFY(altri.imgBianco->image() != e.window.imgBianco->image());
+}
+
+void TestCardEditor::window_fieldsCaptionsAndListsInTheirFonts()
+{
+    Editor e;
+    const QFont fieldFont = uiFont(QStringLiteral("Verdana"), 12, true);
+    const QFont captionFont = uiFont(QStringLiteral("Verdana"), 12);
+    int captions = 0;
+    for (int i = 0; i < TfrmArchivio::FieldCount; ++i) {
+        QWidget *field = e.window.field(i);
+        QCOMPARE(field->font(), fieldFont);
+        const QString name = QLatin1String(cardFields()[std::size_t(i)].name);
+        if (auto *caption = e.window.findChild<QLabel *>(QStringLiteral("lbl") + name)) {
+            QCOMPARE(caption->font(), captionFont);
+            QCOMPARE(caption->size(), caption->sizeHint());
+            ++captions;
+        }
+        // A combo's list, made when it is first shown, lists in the field's font.
+        if (auto *combo = qobject_cast<QComboBox *>(field)) {
+            QCOMPARE(combo->lineEdit()->font(), fieldFont);
+            combo->showPopup();
+            QCOMPARE(combo->view()->font(), fieldFont);
+            QCOMPARE(combo->view()->sizeHintForRow(0), QFontMetrics(fieldFont).height());
+            combo->hidePopup();
+        }
+    }
+    QCOMPARE(captions, TfrmArchivio::FieldCount - 1); // the description has a banner instead
+    QCOMPARE(e.window.chkMancolista->font(), fieldFont);
+    QCOMPARE(e.window.lblPosizione->font(), uiFont(QStringLiteral("Verdana"), 14, true));
+    QCOMPARE(e.window.panInfo->font(), uiFont(QStringLiteral("Tahoma"), 12));
 }
 
 void TestCardEditor::window_showingEmptiesTheCard()

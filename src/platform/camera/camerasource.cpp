@@ -1,55 +1,70 @@
 #include "platform/camera/camerasource.h"
 
-#include <QCamera>
-#include <QCameraDevice>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
+#include "platform/camera/systemcamera.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+
+#ifndef CALVETRA_CAMERA_MODULE_FOLDER
+#define CALVETRA_CAMERA_MODULE_FOLDER ""
+#endif
 
 namespace calvetra {
+namespace {
 
-// The camera is made at the first switch-on, so a window that is only
-// opened and closed never starts the media pipeline.
-// Declared in the order they are made: the camera goes first, the sink last.
-struct CameraFrameSource::Devices {
-    QCameraDevice device = QMediaDevices::defaultVideoInput();
-    QVideoSink sink;
-    QMediaCaptureSession session;
-    std::unique_ptr<QCamera> camera;
-    QMetaObject::Connection frames;
-};
-
-CameraFrameSource::CameraFrameSource(QObject *parent)
-    : FrameSource(parent), m_devices(std::make_unique<Devices>())
+// The module beside the program, or where the build put it (for the tests,
+// which run from folders of their own). Looked for once.
+MakeSystemCamera systemCameraMaker()
 {
-    m_devices->session.setVideoSink(&m_devices->sink);
-    // The sink reports each frame on the thread that made it. Only the
-    // mailbox is captured: the call never touches this object, which may be
-    // going away on the other thread.
+    static const MakeSystemCamera maker = [] {
+        const QString folders[] = {QCoreApplication::applicationDirPath(),
+                                   QString::fromUtf8(CALVETRA_CAMERA_MODULE_FOLDER)};
+        for (const QString &folder : folders) {
+            if (folder.isEmpty())
+                continue;
+            QLibrary module(folder + QStringLiteral("/calvetra-camera"));
+            if (auto make = reinterpret_cast<MakeSystemCamera>(module.resolve(kMakeSystemCamera)))
+                return make; // a loaded module stays loaded
+        }
+        return MakeSystemCamera(nullptr);
+    }();
+    return maker;
+}
+
+}
+
+CameraFrameSource::CameraFrameSource(QObject *parent) : FrameSource(parent)
+{
+    const MakeSystemCamera make = systemCameraMaker();
+    if (!make)
+        return;
+    // Only the mailbox is captured by the frame calls: they run on the
+    // camera's thread and must never touch this object, which may be going
+    // away on the other thread.
     std::shared_ptr<FrameMailbox> mailbox = this->mailbox();
-    m_devices->frames =
-        QObject::connect(&m_devices->sink, &QVideoSink::videoFrameChanged, [mailbox](const QVideoFrame &frame) {
-            if (mailbox->isBusy() || !frame.isValid())
-                return;
-            const QImage image = frame.toImage();
-            if (!image.isNull())
-                mailbox->post(image);
-        });
+    SystemCamera::Callbacks callbacks;
+    callbacks.busy = [mailbox] { return mailbox->isBusy(); };
+    callbacks.frame = [mailbox](const QImage &image) { mailbox->post(image); };
+    callbacks.failed = [this] {
+        if (!m_active)
+            return;
+        m_active = false;
+        m_camera->stop();
+        emit failed();
+    };
+    m_camera.reset(make(callbacks));
 }
 
 CameraFrameSource::~CameraFrameSource()
 {
     // Frames in flight find the mailbox closed before the camera goes.
     closeMailbox();
-    QObject::disconnect(m_devices->frames);
-    if (m_devices->camera)
-        m_devices->camera->stop();
+    m_camera.reset();
 }
 
 bool CameraFrameSource::hasCamera() const
 {
-    return !m_devices->device.isNull();
+    return m_camera && m_camera->hasCamera();
 }
 
 bool CameraFrameSource::setActive(bool active)
@@ -58,33 +73,12 @@ bool CameraFrameSource::setActive(bool active)
         return true;
     if (!active) {
         m_active = false;
-        if (m_devices->camera)
-            m_devices->camera->stop();
+        if (m_camera)
+            m_camera->stop();
         return true;
     }
-    if (!hasCamera())
+    if (!hasCamera() || !m_camera->start())
         return false;
-    // A camera that failed keeps its error: a new attempt starts afresh.
-    if (m_devices->camera && m_devices->camera->error() != QCamera::NoError) {
-        m_devices->session.setCamera(nullptr);
-        m_devices->camera.reset();
-    }
-    if (!m_devices->camera) {
-        m_devices->camera = std::make_unique<QCamera>(m_devices->device);
-        m_devices->session.setCamera(m_devices->camera.get());
-        connect(m_devices->camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error error) {
-            if (error == QCamera::NoError || !m_active)
-                return;
-            m_active = false;
-            m_devices->camera->stop();
-            emit failed();
-        });
-    }
-    m_devices->camera->start();
-    if (m_devices->camera->error() != QCamera::NoError) {
-        m_devices->camera->stop();
-        return false;
-    }
     m_active = true;
     return true;
 }

@@ -5,9 +5,12 @@
 
 namespace calvetra {
 
-// The system's default camera through the platform's media services, with
-// every setting left at the camera's defaults. Frames are converted on the
-// camera's own thread and handed over through the mailbox.
+class SystemCamera;
+
+// The system's default camera through the platform's media services (the
+// media module, loaded at the first camera made), with every setting left
+// at the camera's defaults. Frames are converted on the camera's own thread
+// and handed over through the mailbox. Without the module there is no camera.
 class CameraFrameSource final : public FrameSource {
     Q_OBJECT
 public:
@@ -19,8 +22,7 @@ public:
     bool isActive() const override { return m_active; }
 
 private:
-    struct Devices;
-    std::unique_ptr<Devices> m_devices;
+    std::unique_ptr<SystemCamera> m_camera;
     bool m_active = false;
 };
 

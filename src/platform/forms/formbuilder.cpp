@@ -143,13 +143,16 @@ GradientBox *fillBackground(QWidget *form, const QColor &top, const QColor &bott
     return background;
 }
 
-QLabel *placeCaption(QWidget *parent, const QByteArray &name, const QString &caption, int x, int y)
+QLabel *placeCaption(QWidget *parent, const QByteArray &name, const QString &caption, int x, int y,
+                     const QFont *font)
 {
     // Measuring a text shapes it; a caption's size depends only on its text
     // and font, the label being a plain one made here.
     static QHash<QString, QSize> sizes;
     auto *label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
+    if (font)
+        label->setFont(*font);
     label->move(x, y);
     const QString key = label->font().key() + u'\n' + caption;
     const auto known = sizes.constFind(key);

@@ -78,18 +78,20 @@ Picture *placePicture(QWidget *parent, const char *name, const QRect &geometry, 
 Picture *placeCommand(QWidget *parent, const char *name, const QRect &geometry, const QString &picture,
                       QLabel *statusLine, const QString &hint);
 
-// A field's caption: a plain label at (x, y) as large as its text. The
-// same caption in the same font (the ten card editors share theirs) is
-// measured once.
-QLabel *placeCaption(QWidget *parent, const QByteArray &name, const QString &caption, int x, int y);
+// A field's caption: a plain label at (x, y) as large as its text, in
+// `font` when given, else in its parent's. The same caption in the same font
+// (the ten card editors share theirs) is measured once.
+QLabel *placeCaption(QWidget *parent, const QByteArray &name, const QString &caption, int x, int y,
+                     const QFont *font = nullptr);
 
 // A field with its caption above it ("lbl" + the field's name after its
 // three-letter kind), the caption's top edge `gap` pixels over the field.
 template <class W>
-W *placeLabelled(QWidget *parent, const char *name, const QString &caption, const QRect &geometry, int gap = 17)
+W *placeLabelled(QWidget *parent, const char *name, const QString &caption, const QRect &geometry, int gap = 17,
+                 const QFont *captionFont = nullptr)
 {
     if (!caption.isEmpty())
-        placeCaption(parent, QByteArray("lbl") + (name + 3), caption, geometry.x(), geometry.y() - gap);
+        placeCaption(parent, QByteArray("lbl") + (name + 3), caption, geometry.x(), geometry.y() - gap, captionFont);
     return place<W>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
 }
 

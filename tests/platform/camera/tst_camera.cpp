@@ -2,6 +2,7 @@
 #include "platform/camera/framesource.h"
 
 #include <QCameraDevice>
+#include <QFile>
 #include <QMediaDevices>
 #include <QThread>
 #include <QtTest>
@@ -59,6 +60,7 @@ private slots:
     void handOver_sourceGone();
     void handOver_sourceGoesWhileTheCameraKeepsPosting();
     void systemCamera_noCameraHere();
+    void systemCamera_madeByTheMediaModule();
 };
 
 void TestCamera::handOver_oneFrameAtATimeWithoutBlockingTheCamera()
@@ -163,6 +165,17 @@ void TestCamera::systemCamera_noCameraHere()
     QVERIFY(!source.setActive(true));
     QVERIFY(!source.isActive());
     QVERIFY(source.setActive(false));
+}
+
+void TestCamera::systemCamera_madeByTheMediaModule()
+{
+    // Without the module every machine would seem to have no camera; with
+    // it the source sees what the media services see.
+    CameraFrameSource source;
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(maps.readAll().contains("/calvetra-camera.so"));
+    QCOMPARE(source.hasCamera(), !QMediaDevices::videoInputs().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCamera)
