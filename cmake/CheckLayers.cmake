@@ -33,9 +33,12 @@ set(_uses_shell platform forms report camera cards help archive browse output re
 set(_uses_testsupport platform forms cards)
 
 # Other places and the libraries they may use: the program's entry point
-# hands over to the shell; the installer prepares the program folder.
+# hands over to the shell; the installer prepares the program folder; the
+# fuzz targets read with the libraries without windows (of the shell only
+# its password store, the one part of it they link).
 set(_extra_main src/main.cpp shell)
 set(_extra_installer tools/installer platform help shell)
+set(_extra_fuzz fuzz/ platform cards resources shell)
 
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source folder>")
@@ -66,7 +69,7 @@ endfunction()
 function(_allowed_for file out_layer out_allowed)
   set(layer "")
   set(allowed "")
-  foreach(extra IN ITEMS main installer)
+  foreach(extra IN ITEMS main installer fuzz)
     list(GET _extra_${extra} 0 place)
     string(FIND "${file}" "${place}" at)
     if(at EQUAL 0)
@@ -98,7 +101,8 @@ endfunction()
 file(GLOB_RECURSE _sources RELATIVE "${ROOT}"
   "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/src/*.h.in"
   "${ROOT}/tests/*.h" "${ROOT}/tests/*.cpp"
-  "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp")
+  "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp"
+  "${ROOT}/fuzz/*.h" "${ROOT}/fuzz/*.cpp")
 
 set(_faults 0)
 foreach(file IN LISTS _sources)
