@@ -44,6 +44,14 @@ QByteArray declaringSize(QByteArray jpeg, int width, int height)
     return QByteArray();
 }
 
+// The JPEG with bytes put in after its first segment, where the decoder
+// skips them on its way to the next marker.
+QByteArray withBytesAfterFirstSegment(QByteArray jpeg, const QByteArray &bytes)
+{
+    const qsizetype next = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
+    return jpeg.insert(next, bytes);
+}
+
 // A PNG that declares its size and holds a little compressed data: the
 // decoder has the header to go by, and nothing in the file hints at the size.
 QByteArray pngDeclaringSize(quint32 width, quint32 height)
@@ -503,6 +511,10 @@ void TestCards::photo_bombsAreUnreadableWithinTheLimit_data()
     QTest::newRow("60000 x 60000 in a few hundred bytes") << declaringSize(tiny, 60000, 60000);
     // Few enough pixels to be read, but its decoder would keep 675 MB of coefficients.
     QTest::newRow("progressive, 15000 x 15000") << declaringSize(tinyProgressive, 15000, 15000);
+    // The decoder finds the frame past bytes that are no segment of their own.
+    const QByteArray progressiveBomb = declaringSize(tinyProgressive, 15000, 15000);
+    QTest::newRow("progressive, behind bytes that are no marker")
+        << withBytesAfterFirstSegment(progressiveBomb, "\x32\x32\x32");
     QTest::newRow("PNG, 60000 x 60000") << pngDeclaringSize(60000, 60000);
     // Few enough pixels to be read, but 900 MB decoded whole.
     QTest::newRow("PNG, 15000 x 15000") << pngDeclaringSize(15000, 15000);
