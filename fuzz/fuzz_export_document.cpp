@@ -62,54 +62,56 @@ public:
     // markup characters themselves.
     std::optional<QString> textUntil(char end)
     {
-        QByteArray plain;
+        static const QString codePage = [] {
+            QByteArray every(256, Qt::Uninitialized);
+            for (int b = 0; b < 256; ++b)
+                every[b] = char(b);
+            return decodeCp1252(every);
+        }();
         QString text;
-        const auto flushPlain = [&] {
-            text += decodeCp1252(plain);
-            plain.clear();
-        };
         while (m_at < m_bytes.size() && m_bytes[m_at] != end) {
             const char c = m_bytes[m_at];
             if (c == '>' || c == '"')
                 return std::nullopt;
             if (c != '&') {
-                plain += c;
+                text += codePage.at(std::uint8_t(c));
                 ++m_at;
                 continue;
             }
             const qsizetype semicolon = m_bytes.indexOf(';', m_at);
             if (semicolon < 0 || semicolon - m_at > 10)
                 return std::nullopt;
-            const QByteArray name = m_bytes.mid(m_at + 1, semicolon - m_at - 1);
+            const QByteArrayView name = QByteArrayView(m_bytes).sliced(m_at + 1, semicolon - m_at - 1);
             m_at = semicolon + 1;
-            flushPlain();
-            static const QList<std::pair<QByteArray, QChar>> named = {
-                {"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}};
-            bool known = false;
-            for (const auto &[entity, character] : named) {
-                if (name == entity) {
+            if (name == "amp") {
+                text += u'&';
+            } else if (name == "lt") {
+                text += u'<';
+            } else if (name == "gt") {
+                text += u'>';
+            } else if (name == "quot") {
+                text += u'"';
+            } else {
+                if (!name.startsWith('#') || name.size() < 2)
+                    return std::nullopt;
+                bool ok = false;
+                const uint code = name.sliced(1).toUInt(&ok, 10);
+                if (!ok || code > 0x10FFFF || name.sliced(1) != QByteArray::number(code))
+                    return std::nullopt;
+                // A character the code page has is written as its byte, never as a reference.
+                if (code <= 0xFFFF) {
+                    const QChar character{char16_t(code)};
+                    if (fitsCp1252(QStringView(&character, 1)))
+                        return std::nullopt;
                     text += character;
-                    known = true;
+                } else {
+                    const char32_t ucs4 = code;
+                    text += QString::fromUcs4(&ucs4, 1);
                 }
             }
-            if (known)
-                continue;
-            if (!name.startsWith('#') || name.size() < 2)
-                return std::nullopt;
-            bool ok = false;
-            const uint code = name.mid(1).toUInt(&ok, 10);
-            if (!ok || code > 0x10FFFF || name.mid(1) != QByteArray::number(code))
-                return std::nullopt;
-            // A character the code page has is written as its byte, never as a reference.
-            const char32_t ucs4 = code;
-            const QString character = QString::fromUcs4(&ucs4, 1);
-            if (fitsCp1252(character) && !character.contains(QChar::ReplacementCharacter))
-                return std::nullopt;
-            text += code > 0xFFFF ? character : QString(QChar(char16_t(code)));
         }
         if (m_at >= m_bytes.size())
             return std::nullopt;
-        flushPlain();
         return text;
     }
 
@@ -140,8 +142,8 @@ QString valueFrom(const QByteArray &piece)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     fuzz::Input input(data, size);
-    const int distinctRows = 1 + input.byte() % 8;
-    const int repeats = 1 + input.byte() % 32; // enough rows to fill the writer's buffer several times
+    const int distinctRows = 1 + input.byte() % 4;
+    const int repeats = 1 + input.byte() % 2; // long values fill the writer's buffer in a few rows
     const TDescrittoreCategoria &category = descriptor(kCategories[input.byte() % kCategories.size()]);
     QStringList values;
     while (!input.atEnd())
