@@ -18,8 +18,9 @@ fi
 
 export QT_QPA_PLATFORM=offscreen
 # Qt keeps caches for the life of the process, which the leak checker would
-# count against the input that filled them.
-export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64
+# count against the input that filled them. A small quarantine of freed
+# memory keeps the resting size, and so the picture's memory limit, steady.
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1
 
 # Decoding one picture may take at most 256 MB (kPictureMemoryLimitMB in
@@ -58,8 +59,7 @@ for t in "${targets[@]}"; do
   cov=$(grep -o 'cov: [0-9]*' "$work/run.log" | tail -1 | grep -o '[0-9]*')
   ft=$(grep -o 'ft: [0-9]*' "$work/run.log" | tail -1 | grep -o '[0-9]*')
   rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$work/run.log" | tail -1)
-  findings=$(find "$work" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'timeout-*' \
-    -o -maxdepth 1 -name 'oom-*' | wc -l)
+  findings=$(find "$work" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
   if [ "$status" -ne 0 ] && [ "$findings" -eq 0 ]; then
     findings=1 # ended otherwise (a broken property prints before it aborts)
   fi
