@@ -2,14 +2,18 @@
 #   make run   installs what is missing, builds and starts the program
 #   make test  installs what is missing, builds and runs the whole test suite
 #   make bench builds and runs the benchmark (1, 1,000 and 100,000 cards)
+#   make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 BENCH_FLAGS ?=
 
-.PHONY: run test bench build deps sanitize-test clean
+.PHONY: run test bench build deps sanitize-test fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -39,5 +43,15 @@ sanitize-test: deps
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	cd $(ASAN_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets, in a build folder of their own (clang, libFuzzer and the
+# sanitizers), each run for FUZZ_SECONDS after replaying its kept regression
+# inputs; FUZZ_TARGETS="ini cp1252" runs only those. Fails on any finding.
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCALVETRA_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -33,9 +33,12 @@ set(_uses_shell platform forms report camera cards help archive browse output re
 set(_uses_testsupport platform forms cards)
 
 # Other places and the libraries they may use: the program's entry point
-# hands over to the shell; the installer prepares the program folder.
+# hands over to the shell; the installer prepares the program folder; the
+# fuzz targets read with the libraries without windows (of the shell only
+# its password store, the one part of it they link).
 set(_extra_main src/main.cpp shell)
 set(_extra_installer tools/installer platform help shell)
+set(_extra_fuzz fuzz/ platform cards resources shell)
 # The fault-injection suite drives every writer, from the card file to the
 # password change, so it may use every library and the test support.
 set(_extra_faults tests/faults platform forms report camera cards help archive browse output shell resources testsupport)
@@ -69,7 +72,7 @@ endfunction()
 function(_allowed_for file out_layer out_allowed)
   set(layer "")
   set(allowed "")
-  foreach(extra IN ITEMS main installer faults)
+  foreach(extra IN ITEMS main installer fuzz faults)
     list(GET _extra_${extra} 0 place)
     string(FIND "${file}" "${place}" at)
     if(at EQUAL 0)
@@ -101,7 +104,8 @@ endfunction()
 file(GLOB_RECURSE _sources RELATIVE "${ROOT}"
   "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/src/*.h.in"
   "${ROOT}/tests/*.h" "${ROOT}/tests/*.cpp"
-  "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp")
+  "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp"
+  "${ROOT}/fuzz/*.h" "${ROOT}/fuzz/*.cpp")
 
 set(_faults 0)
 foreach(file IN LISTS _sources)

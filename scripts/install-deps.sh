@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Calvetra needs to build, test and be looked at.
 # Idempotent: does nothing when every package is already present.
+#   install-deps.sh        what the program, its tests and the benchmark need
+#   install-deps.sh fuzz   also clang and its libFuzzer runtime (make fuzz)
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-liberation2
   xdg-utils poppler-utils imagemagick xdotool
 )
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -67,11 +67,19 @@ qint64 jpegCoefficientBytes(const QByteArray &bytes)
 {
     qsizetype at = 2;
     while (at + 4 <= bytes.size()) {
-        if (uchar(bytes[at]) != 0xFF)
-            return 0; // not a marker: the decoder will judge the file
+        // The decoder passes over bytes that are no marker, and over a
+        // stuffed zero, on its way to the next marker: so must this.
+        if (uchar(bytes[at]) != 0xFF) {
+            ++at;
+            continue;
+        }
         const uchar marker = uchar(bytes[at + 1]);
         if (marker == 0xFF) { // fill byte
             ++at;
+            continue;
+        }
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2; // a stuffed zero, or a marker without a segment
             continue;
         }
         if (marker == 0xDA || marker == 0xD9)

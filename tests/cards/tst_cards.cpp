@@ -44,6 +44,42 @@ QByteArray declaringSize(QByteArray jpeg, int width, int height)
     return QByteArray();
 }
 
+// The JPEG with bytes put in after its first segment, where the decoder
+// skips them on its way to the next marker.
+QByteArray withBytesAfterFirstSegment(QByteArray jpeg, const QByteArray &bytes)
+{
+    const qsizetype next = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
+    return jpeg.insert(next, bytes);
+}
+
+// A PNG that declares its size and holds a little compressed data: the
+// decoder has the header to go by, and nothing in the file hints at the size.
+QByteArray pngDeclaringSize(quint32 width, quint32 height)
+{
+    const auto crc32 = [](QByteArrayView bytes) {
+        quint32 crc = 0xFFFFFFFFu;
+        for (char b : bytes) {
+            crc ^= quint8(b);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto bigEndian = [](quint32 v) {
+        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+        return QByteArray(bytes, 4);
+    };
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray typed = QByteArray(type) + data;
+        return bigEndian(quint32(data.size())) + typed + bigEndian(crc32(typed));
+    };
+    // Eight bits a channel, RGBA: four bytes a pixel once decoded.
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
+    // A zlib stream of blank rows, without qCompress's own length in front.
+    const QByteArray rows = qCompress(QByteArray(64 * 1024, '\0'), 9).mid(4);
+    return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", rows) + chunk("IEND", QByteArray());
+}
+
 QByteArray bmpBytes(const QImage &image)
 {
     QByteArray bytes;
@@ -476,6 +512,13 @@ void TestCards::photo_bombsAreUnreadableWithinTheLimit_data()
     QTest::newRow("60000 x 60000 in a few hundred bytes") << declaringSize(tiny, 60000, 60000);
     // Few enough pixels to be read, but its decoder would keep 675 MB of coefficients.
     QTest::newRow("progressive, 15000 x 15000") << declaringSize(tinyProgressive, 15000, 15000);
+    // The decoder finds the frame past bytes that are no segment of their own.
+    const QByteArray progressiveBomb = declaringSize(tinyProgressive, 15000, 15000);
+    QTest::newRow("progressive, behind bytes that are no marker")
+        << withBytesAfterFirstSegment(progressiveBomb, "\x32\x32\x32");
+    QTest::newRow("PNG, 60000 x 60000") << pngDeclaringSize(60000, 60000);
+    // Few enough pixels to be read, but 900 MB decoded whole.
+    QTest::newRow("PNG, 15000 x 15000") << pngDeclaringSize(15000, 15000);
 }
 
 void TestCards::photo_bombsAreUnreadableWithinTheLimit()
