@@ -87,8 +87,8 @@ void registerExport(Registry &registry)
         row.calvetra.time = timeRuns(
             s.timing(),
             [&] {
-                writeExportDocument(path, window.descriptor(), records.rowCount(),
-                                    [&](int r, int column) { return records.text(r, column + 1); });
+                writeExportDocument(path, window.descriptor(),
+                                    [&](FoglioEsportazione &document) { records.writeRows(document); });
             },
             {}, {}, &row.calvetra.peakMiB);
         row.note = QStringLiteral("from the loaded grid, as the export command writes it; %1 MiB; "

@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 namespace calvetra {
 namespace {
@@ -29,6 +30,34 @@ constexpr std::array<bool, 256> kOwnByte = [] {
         own[std::size_t(markup)] = false;
     return own;
 }();
+
+// A stored byte's longest form in the document: "&quot;".
+constexpr qsizetype kMaxBytesPerStoredByte = 6;
+
+// The stored bytes that the document writes as character references.
+constexpr std::array<bool, 256> kMarkupByte = [] {
+    std::array<bool, 256> markup{};
+    for (char c : {'&', '<', '>', '"'})
+        markup[std::size_t(c)] = true;
+    return markup;
+}();
+
+constexpr QByteArrayView kCellStart = "<td style=\"text-align: left;\">";
+constexpr QByteArrayView kCellEnd = "</td>";
+
+QByteArrayView markupReference(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return "&quot;";
+    }
+}
 
 constexpr const char *kHead[] = {
     "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
@@ -119,6 +148,26 @@ char *FoglioEsportazione::writeCell(char *at, QStringView text)
     return at;
 }
 
+char *FoglioEsportazione::writeStoredCell(char *at, QByteArrayView bytes)
+{
+    // The code page is exact both ways, so a stored byte decoded and written
+    // as text comes back as itself: only the markup characters change.
+    const char *run = bytes.data();
+    const char *const end = run + bytes.size();
+    for (const char *p = run; p != end; ++p) {
+        if (!kMarkupByte[static_cast<unsigned char>(*p)])
+            continue;
+        std::memcpy(at, run, std::size_t(p - run));
+        at += p - run;
+        const QByteArrayView reference = markupReference(*p);
+        std::memcpy(at, reference.data(), std::size_t(reference.size()));
+        at += reference.size();
+        run = p + 1;
+    }
+    std::memcpy(at, run, std::size_t(end - run));
+    return at + (end - run);
+}
+
 void FoglioEsportazione::writeHead()
 {
     for (const char *piece : kHead) {
@@ -143,12 +192,42 @@ void FoglioEsportazione::writeHead()
 
 void FoglioEsportazione::writeRow(const std::function<QString(int)> &cell)
 {
+    beginRow();
+    for (int column = 0; column < kExportedFieldCount; ++column)
+        textCell(cell(column));
+    endRow();
+}
+
+void FoglioEsportazione::beginRow()
+{
     put("<tr>");
-    for (int column = 0; column < kExportedFieldCount; ++column) {
-        put("<td style=\"text-align: left;\">");
-        putCell(trimmedControls(cell(column)));
-        put("</td>");
-    }
+    m_cellsInRow = 0;
+}
+
+void FoglioEsportazione::storedCell(QByteArrayView bytes)
+{
+    bytes = trimmedControlBytes(bytes);
+    char *at = room(kCellStart.size() + bytes.size() * kMaxBytesPerStoredByte + kCellEnd.size());
+    std::memcpy(at, kCellStart.data(), std::size_t(kCellStart.size()));
+    at = writeStoredCell(at + kCellStart.size(), bytes);
+    std::memcpy(at, kCellEnd.data(), std::size_t(kCellEnd.size()));
+    m_used = at + kCellEnd.size() - m_buffer.constData();
+    ++m_cellsInRow;
+}
+
+void FoglioEsportazione::textCell(QStringView text)
+{
+    put(kCellStart);
+    putCell(trimmedControls(text));
+    put(kCellEnd);
+    ++m_cellsInRow;
+}
+
+void FoglioEsportazione::endRow()
+{
+    // A row short of a cell would shift every column after it.
+    if (m_cellsInRow != kExportedFieldCount)
+        throw std::logic_error("an export row of " + std::to_string(m_cellsInRow) + " cells");
     put("</tr>");
     if (m_used >= kBufferSize)
         flush();
@@ -200,13 +279,21 @@ QString exportFilePath(const TDescrittoreCategoria &category)
 void writeExportDocument(const QString &path, const TDescrittoreCategoria &category, int rowCount,
                          const std::function<QString(int, int)> &cell)
 {
+    writeExportDocument(path, category, [&](FoglioEsportazione &document) {
+        for (int row = 0; row < rowCount; ++row)
+            document.writeRow([&](int column) { return cell(row, column); });
+    });
+}
+
+void writeExportDocument(const QString &path, const TDescrittoreCategoria &category,
+                         const std::function<void(FoglioEsportazione &)> &rows)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError("cannot create the export document: " + file.errorString().toStdString());
     FoglioEsportazione document(file, category);
     document.writeHead();
-    for (int row = 0; row < rowCount; ++row)
-        document.writeRow([&](int column) { return cell(row, column); });
+    rows(document);
     document.finish();
     // commit() can miss a failed last write: flush and check first.
     if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
