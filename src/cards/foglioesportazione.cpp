@@ -7,7 +7,9 @@
 #include "platform/text.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 
@@ -44,6 +46,17 @@ constexpr std::array<bool, 256> kMarkupByte = [] {
 
 constexpr QByteArrayView kCellStart = "<td style=\"text-align: left;\">";
 constexpr QByteArrayView kCellEnd = "</td>";
+
+// Whether one of the eight bytes of the word is a markup character. '<'
+// and '>' differ only in the bit 0x02, '"' and '&' only in 0x04, and no
+// other byte becomes one of them when the bit is set.
+constexpr bool hasMarkupByte(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const auto hasZeroByte = [](std::uint64_t w) { return ((w - ones) & ~w & highs) != 0; };
+    return hasZeroByte((word | ones * 0x02) ^ (ones * '>')) || hasZeroByte((word | ones * 0x04) ^ (ones * '&'));
+}
 
 QByteArrayView markupReference(char c)
 {
@@ -152,20 +165,31 @@ char *FoglioEsportazione::writeStoredCell(char *at, QByteArrayView bytes)
 {
     // The code page is exact both ways, so a stored byte decoded and written
     // as text comes back as itself: only the markup characters change.
-    const char *run = bytes.data();
-    const char *const end = run + bytes.size();
-    for (const char *p = run; p != end; ++p) {
-        if (!kMarkupByte[static_cast<unsigned char>(*p)])
-            continue;
-        std::memcpy(at, run, std::size_t(p - run));
-        at += p - run;
-        const QByteArrayView reference = markupReference(*p);
-        std::memcpy(at, reference.data(), std::size_t(reference.size()));
-        at += reference.size();
-        run = p + 1;
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p != end) {
+        // Most values hold no markup: eight bytes at a time while none is.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (hasMarkupByte(word))
+                break;
+            std::memcpy(at, &word, sizeof word);
+            at += sizeof word;
+            p += sizeof word;
+        }
+        const char *const stop = std::min(p + 8, end);
+        for (; p != stop; ++p) {
+            if (kMarkupByte[static_cast<unsigned char>(*p)]) {
+                const QByteArrayView reference = markupReference(*p);
+                std::memcpy(at, reference.data(), std::size_t(reference.size()));
+                at += reference.size();
+            } else {
+                *at++ = *p;
+            }
+        }
     }
-    std::memcpy(at, run, std::size_t(end - run));
-    return at + (end - run);
+    return at;
 }
 
 void FoglioEsportazione::writeHead()
@@ -241,14 +265,11 @@ void FoglioEsportazione::finish()
     flush();
 }
 
-char *FoglioEsportazione::room(qsizetype bytes)
+void FoglioEsportazione::makeRoom(qsizetype bytes)
 {
-    if (m_used + bytes > m_buffer.size()) {
-        flush();
-        if (bytes > m_buffer.size())
-            m_buffer.resize(bytes);
-    }
-    return m_buffer.data() + m_used;
+    flush();
+    if (bytes > m_buffer.size())
+        m_buffer.resize(bytes);
 }
 
 void FoglioEsportazione::put(QByteArrayView bytes)

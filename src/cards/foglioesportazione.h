@@ -45,7 +45,13 @@ private:
     // The same for stored bytes, from `at` with room for 6 bytes a byte.
     static char *writeStoredCell(char *at, QByteArrayView bytes);
     // Where the given number of bytes can be written next.
-    char *room(qsizetype bytes);
+    char *room(qsizetype bytes)
+    {
+        if (m_used + bytes > m_buffer.size()) [[unlikely]]
+            makeRoom(bytes);
+        return m_buffer.data() + m_used;
+    }
+    void makeRoom(qsizetype bytes);
     void put(QByteArrayView bytes);
     void putCell(QStringView text);
     void flush();

@@ -643,6 +643,15 @@ void TestExportWindow::export_storedBytesWriteAsTheirText_data()
         everyByte += char(b);
     QTest::newRow("every byte from blank to 0xFF") << record({{"Note", everyByte}, {"Descrizione", everyByte.right(120)}})
                                                    << Edits{};
+    QByteArray markupEverywhere; // one card for each markup character at each place of a 13-byte value
+    for (char markup : {'&', '<', '>', '"'}) {
+        for (int at = 0; at < 13; ++at) {
+            QByteArray value(13, 'x');
+            value[at] = markup;
+            markupEverywhere += record({{"Descrizione", value}});
+        }
+    }
+    QTest::newRow("each markup character at each place") << markupEverywhere << Edits{};
     QTest::newRow("markup, apostrophe and a reference already written")
         << record({{"Descrizione", "&<>\"'"}, {"Note", "&amp; &#337; <td>\"\"</td>"}, {"Codice", "&"}}) << Edits{};
     // Spelt with their lengths: the values hold zero bytes.
