@@ -3,6 +3,7 @@
 #include "cards/schedamoneta.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/programfolder.h"
 #include "platform/text.h"
 
@@ -17,6 +18,9 @@ namespace calvetra {
 namespace {
 
 constexpr qsizetype kBufferSize = 1 << 16;
+
+// How much of a file is written before its writing to the disk is started.
+constexpr qint64 kWritebackStep = 8 << 20;
 
 // The most bytes one UTF-16 code unit of a value can take in the document:
 // a numeric reference such as "&#65535;".
@@ -107,7 +111,8 @@ static_assert(std::size(kHead) == 27);
 }
 
 FoglioEsportazione::FoglioEsportazione(QIODevice &device, const TDescrittoreCategoria &category)
-    : m_device(device), m_descriptor(category), m_buffer(kBufferSize + 4096, Qt::Uninitialized)
+    : m_device(device), m_file(qobject_cast<QFileDevice *>(&device)), m_descriptor(category),
+      m_buffer(kBufferSize + 4096, Qt::Uninitialized)
 {
 }
 
@@ -290,6 +295,12 @@ void FoglioEsportazione::flush()
     if (m_device.write(m_buffer.constData(), m_used) != m_used)
         throw FileError("cannot write the export document: " + m_device.errorString().toStdString());
     m_used = 0;
+    // The document is synced before it replaces the old one: its disk writes
+    // run while the rest is formatted instead of all at the end.
+    if (m_file && m_file->pos() - m_writebackFrom >= kWritebackStep) {
+        startWriteback(*m_file, m_writebackFrom);
+        m_writebackFrom = m_file->pos();
+    }
 }
 
 QString exportFilePath(const TDescrittoreCategoria &category)

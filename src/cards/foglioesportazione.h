@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+class QFileDevice;
 class QIODevice;
 
 namespace calvetra {
@@ -57,9 +58,11 @@ private:
     void flush();
 
     QIODevice &m_device;
+    QFileDevice *m_file; // the device when it is a file, else null
     const TDescrittoreCategoria &m_descriptor;
     QByteArray m_buffer; // written through a pointer: a catalogue runs to millions of cells
     qsizetype m_used = 0;
+    qint64 m_writebackFrom = 0; // where the file's bytes not yet sent to the disk start
     int m_cellsInRow = 0; // checks that a row is given whole
 };
 
