@@ -223,7 +223,7 @@ void writeAt(const QString &path, qint64 offset, const QByteArray &bytes)
         fail(QStringLiteral("short write in %1").arg(path));
 }
 
-void rawWrite(const QString &path, qint64 bytes)
+void rawWrite(const QString &path, qint64 bytes, bool syncData)
 {
     static const std::vector<char> block(1024 * 1024, 'x');
     Fd fd(path, O_WRONLY | O_CREAT | O_TRUNC);
@@ -233,6 +233,8 @@ void rawWrite(const QString &path, qint64 bytes)
             fail(QStringLiteral("short write in %1").arg(path));
         left -= qint64(n);
     }
+    if (syncData && ::fdatasync(fd.get()) != 0)
+        fail(QStringLiteral("cannot sync %1").arg(path));
 }
 
 void truncateFile(const QString &path, qint64 size)

@@ -63,8 +63,9 @@ qint64 rawRead(const QString &path);
 QByteArray readAt(const QString &path, qint64 offset, qint64 size);
 // One record written at its offset, in place.
 void writeAt(const QString &path, qint64 offset, const QByteArray &bytes);
-// dd: `bytes` bytes written to a new file in 1 MiB blocks, no sync.
-void rawWrite(const QString &path, qint64 bytes);
+// dd: `bytes` bytes written to a new file in 1 MiB blocks, no sync; with
+// syncData, as dd conv=fdatasync: the data on the disk before it returns.
+void rawWrite(const QString &path, qint64 bytes, bool syncData = false);
 // Cuts a file to a size (to take back an appended record between runs).
 void truncateFile(const QString &path, qint64 size);
 qint64 fileSize(const QString &path);

@@ -87,8 +87,8 @@ void registerExport(Registry &registry)
         row.calvetra.time = timeRuns(
             s.timing(),
             [&] {
-                writeExportDocument(path, window.descriptor(), records.rowCount(),
-                                    [&](int r, int column) { return records.text(r, column + 1); });
+                writeExportDocument(path, window.descriptor(),
+                                    [&](FoglioEsportazione &document) { records.writeRows(document); });
             },
             {}, {}, &row.calvetra.peakMiB);
         row.note = QStringLiteral("from the loaded grid, as the export command writes it; %1 MiB; "
@@ -96,7 +96,16 @@ void registerExport(Registry &registry)
                        .arg(double(fileSize(path)) / kMiB, 0, 'f', 1);
     };
     document.machine = [](Session &s, Row &row) {
-        rawWriteLike(s, row.machine, exportFilePath(s.categoria()));
+        const QString path = exportFilePath(s.categoria());
+        rawWriteLike(s, row.machine, path);
+        // The document is on the disk before it takes the old one's place,
+        // which plain dd never waits for: the synced figure is shown beside.
+        Figure synced;
+        rawWriteLike(s, synced, path, true);
+        if (row.calvetra.time && synced.time && synced.time->median > 0)
+            row.note += QStringLiteral("; against dd conv=fdatasync (%1 ms): %2×")
+                            .arg(synced.time->median, 0, 'f', 1)
+                            .arg(row.calvetra.time->median / synced.time->median, 0, 'f', 2);
     };
     document.target = QStringLiteral("≤ 3× dd at 100,000 cards");
     document.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 3; };

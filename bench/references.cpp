@@ -21,11 +21,11 @@ Measure rawReadOfCardFile()
     };
 }
 
-void rawWriteLike(Session &s, Figure &figure, const QString &path)
+void rawWriteLike(Session &s, Figure &figure, const QString &path, bool syncData)
 {
     const qint64 bytes = fileSize(path);
-    const QString target = s.scratch(QStringLiteral("dd.out"));
-    figure.time = timeRuns(s.timing(), [&] { rawWrite(target, bytes); });
+    const QString target = s.scratch(syncData ? QStringLiteral("dd-synced.out") : QStringLiteral("dd.out"));
+    figure.time = timeRuns(s.timing(), [&] { rawWrite(target, bytes, syncData); });
 }
 
 Measure qtDecodeOfLargePhoto()

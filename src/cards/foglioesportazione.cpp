@@ -3,17 +3,24 @@
 #include "cards/schedamoneta.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/programfolder.h"
 #include "platform/text.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace calvetra {
 namespace {
 
 constexpr qsizetype kBufferSize = 1 << 16;
+
+// How much of a file is written before its writing to the disk is started.
+constexpr qint64 kWritebackStep = 8 << 20;
 
 // The most bytes one UTF-16 code unit of a value can take in the document:
 // a numeric reference such as "&#65535;".
@@ -29,6 +36,45 @@ constexpr std::array<bool, 256> kOwnByte = [] {
         own[std::size_t(markup)] = false;
     return own;
 }();
+
+// A stored byte's longest form in the document: "&quot;".
+constexpr qsizetype kMaxBytesPerStoredByte = 6;
+
+// The stored bytes that the document writes as character references.
+constexpr std::array<bool, 256> kMarkupByte = [] {
+    std::array<bool, 256> markup{};
+    for (char c : {'&', '<', '>', '"'})
+        markup[std::size_t(c)] = true;
+    return markup;
+}();
+
+constexpr QByteArrayView kCellStart = "<td style=\"text-align: left;\">";
+constexpr QByteArrayView kCellEnd = "</td>";
+
+// Whether one of the eight bytes of the word is a markup character. '<'
+// and '>' differ only in the bit 0x02, '"' and '&' only in 0x04, and no
+// other byte becomes one of them when the bit is set.
+constexpr bool hasMarkupByte(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    const auto hasZeroByte = [](std::uint64_t w) { return ((w - ones) & ~w & highs) != 0; };
+    return hasZeroByte((word | ones * 0x02) ^ (ones * '>')) || hasZeroByte((word | ones * 0x04) ^ (ones * '&'));
+}
+
+QByteArrayView markupReference(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return "&quot;";
+    }
+}
 
 constexpr const char *kHead[] = {
     "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
@@ -65,7 +111,8 @@ static_assert(std::size(kHead) == 27);
 }
 
 FoglioEsportazione::FoglioEsportazione(QIODevice &device, const TDescrittoreCategoria &category)
-    : m_device(device), m_descriptor(category), m_buffer(kBufferSize + 4096, Qt::Uninitialized)
+    : m_device(device), m_file(qobject_cast<QFileDevice *>(&device)), m_descriptor(category),
+      m_buffer(kBufferSize + 4096, Qt::Uninitialized)
 {
 }
 
@@ -119,6 +166,37 @@ char *FoglioEsportazione::writeCell(char *at, QStringView text)
     return at;
 }
 
+char *FoglioEsportazione::writeStoredCell(char *at, QByteArrayView bytes)
+{
+    // The code page is exact both ways, so a stored byte decoded and written
+    // as text comes back as itself: only the markup characters change.
+    const char *p = bytes.data();
+    const char *const end = p + bytes.size();
+    while (p != end) {
+        // Most values hold no markup: eight bytes at a time while none is.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (hasMarkupByte(word))
+                break;
+            std::memcpy(at, &word, sizeof word);
+            at += sizeof word;
+            p += sizeof word;
+        }
+        const char *const stop = std::min(p + 8, end);
+        for (; p != stop; ++p) {
+            if (kMarkupByte[static_cast<unsigned char>(*p)]) {
+                const QByteArrayView reference = markupReference(*p);
+                std::memcpy(at, reference.data(), std::size_t(reference.size()));
+                at += reference.size();
+            } else {
+                *at++ = *p;
+            }
+        }
+    }
+    return at;
+}
+
 void FoglioEsportazione::writeHead()
 {
     for (const char *piece : kHead) {
@@ -143,12 +221,42 @@ void FoglioEsportazione::writeHead()
 
 void FoglioEsportazione::writeRow(const std::function<QString(int)> &cell)
 {
+    beginRow();
+    for (int column = 0; column < kExportedFieldCount; ++column)
+        textCell(cell(column));
+    endRow();
+}
+
+void FoglioEsportazione::beginRow()
+{
     put("<tr>");
-    for (int column = 0; column < kExportedFieldCount; ++column) {
-        put("<td style=\"text-align: left;\">");
-        putCell(trimmedControls(cell(column)));
-        put("</td>");
-    }
+    m_cellsInRow = 0;
+}
+
+void FoglioEsportazione::storedCell(QByteArrayView bytes)
+{
+    bytes = trimmedControlBytes(bytes);
+    char *at = room(kCellStart.size() + bytes.size() * kMaxBytesPerStoredByte + kCellEnd.size());
+    std::memcpy(at, kCellStart.data(), std::size_t(kCellStart.size()));
+    at = writeStoredCell(at + kCellStart.size(), bytes);
+    std::memcpy(at, kCellEnd.data(), std::size_t(kCellEnd.size()));
+    m_used = at + kCellEnd.size() - m_buffer.constData();
+    ++m_cellsInRow;
+}
+
+void FoglioEsportazione::textCell(QStringView text)
+{
+    put(kCellStart);
+    putCell(trimmedControls(text));
+    put(kCellEnd);
+    ++m_cellsInRow;
+}
+
+void FoglioEsportazione::endRow()
+{
+    // A row short of a cell would shift every column after it.
+    if (m_cellsInRow != kExportedFieldCount)
+        throw std::logic_error("an export row of " + std::to_string(m_cellsInRow) + " cells");
     put("</tr>");
     if (m_used >= kBufferSize)
         flush();
@@ -162,14 +270,11 @@ void FoglioEsportazione::finish()
     flush();
 }
 
-char *FoglioEsportazione::room(qsizetype bytes)
+void FoglioEsportazione::makeRoom(qsizetype bytes)
 {
-    if (m_used + bytes > m_buffer.size()) {
-        flush();
-        if (bytes > m_buffer.size())
-            m_buffer.resize(bytes);
-    }
-    return m_buffer.data() + m_used;
+    flush();
+    if (bytes > m_buffer.size())
+        m_buffer.resize(bytes);
 }
 
 void FoglioEsportazione::put(QByteArrayView bytes)
@@ -190,6 +295,12 @@ void FoglioEsportazione::flush()
     if (m_device.write(m_buffer.constData(), m_used) != m_used)
         throw FileError("cannot write the export document: " + m_device.errorString().toStdString());
     m_used = 0;
+    // The document is synced before it replaces the old one: its disk writes
+    // run while the rest is formatted instead of all at the end.
+    if (m_file && m_file->pos() - m_writebackFrom >= kWritebackStep) {
+        startWriteback(*m_file, m_writebackFrom);
+        m_writebackFrom = m_file->pos();
+    }
 }
 
 QString exportFilePath(const TDescrittoreCategoria &category)
@@ -200,13 +311,21 @@ QString exportFilePath(const TDescrittoreCategoria &category)
 void writeExportDocument(const QString &path, const TDescrittoreCategoria &category, int rowCount,
                          const std::function<QString(int, int)> &cell)
 {
+    writeExportDocument(path, category, [&](FoglioEsportazione &document) {
+        for (int row = 0; row < rowCount; ++row)
+            document.writeRow([&](int column) { return cell(row, column); });
+    });
+}
+
+void writeExportDocument(const QString &path, const TDescrittoreCategoria &category,
+                         const std::function<void(FoglioEsportazione &)> &rows)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError("cannot create the export document: " + file.errorString().toStdString());
     FoglioEsportazione document(file, category);
     document.writeHead();
-    for (int row = 0; row < rowCount; ++row)
-        document.writeRow([&](int column) { return cell(row, column); });
+    rows(document);
     document.finish();
     // commit() can miss a failed last write: flush and check first.
     if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())

@@ -1,11 +1,13 @@
 #include "output/exportgridmodel.h"
 
 #include "cards/archiviocategoria.h"
+#include "cards/foglioesportazione.h"
 #include "cards/recordscan.h"
 #include "cards/schedamoneta.h"
 #include "platform/text.h"
 #include "platform/cp1252.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 
@@ -100,6 +102,38 @@ QString ExportGridModel::text(int row, int column) const
     for (int skip = 1; skip < column; ++skip)
         at += 1 + static_cast<unsigned char>(*at);
     return decodeCp1252(QByteArrayView(at + 1, static_cast<unsigned char>(*at)));
+}
+
+void ExportGridModel::writeRows(FoglioEsportazione &document) const
+{
+    // The edits in the order the cells are written, so that each cell costs
+    // one comparison rather than a look-up.
+    std::vector<qint64> edited(m_edits.keyBegin(), m_edits.keyEnd());
+    std::sort(edited.begin(), edited.end());
+    auto nextEdit = edited.cbegin();
+    for (int row = 0; row < m_rowCount; ++row) {
+        const char *at = nullptr;
+        if (row < cardCount()) {
+            const RowStart start = m_rows[std::size_t(row)];
+            at = m_blocks[start.block].constData() + start.offset;
+        }
+        document.beginRow();
+        for (int column = NumberColumn + 1; column < ColumnCount; ++column) {
+            const qint64 key = editKey(row, column);
+            while (nextEdit != edited.cend() && *nextEdit < key)
+                ++nextEdit;
+            const bool isEdited = nextEdit != edited.cend() && *nextEdit == key;
+            if (isEdited)
+                document.textCell(m_edits.value(key));
+            else if (at)
+                document.storedCell(QByteArrayView(at + 1, static_cast<unsigned char>(*at)));
+            else
+                document.storedCell({});
+            if (at)
+                at += 1 + static_cast<unsigned char>(*at);
+        }
+        document.endRow();
+    }
 }
 
 int ExportGridModel::rowCount(const QModelIndex &parent) const

@@ -8,6 +8,7 @@
 namespace calvetra {
 
 class ArchivioCategoria;
+class FoglioEsportazione;
 class RecordView;
 
 // The export window's grid: a catalogue's cards as read from its card file,
@@ -33,6 +34,10 @@ public:
 
     // The text of a cell as the grid shows it.
     QString text(int row, int column) const;
+    // Every row of the grid as the document's data rows, the exported
+    // columns in order: a cell the user has not changed straight from its
+    // stored bytes, an edited one from its text.
+    void writeRows(FoglioEsportazione &document) const;
     // The number of cards read.
     int cardCount() const { return int(m_rows.size()); }
 

@@ -170,8 +170,7 @@ void TfrmExp::cmdEsportaClick()
         return;
     const QString path = exportFilePath(m_descriptor);
     try {
-        writeExportDocument(path, m_descriptor, m_records->rowCount(),
-                            [this](int row, int column) { return m_records->text(row, column + 1); });
+        writeExportDocument(path, m_descriptor, [this](FoglioEsportazione &document) { m_records->writeRows(document); });
     } catch (const std::exception &) {
         dialogs().showMessage(this, kExportFailed);
         return;

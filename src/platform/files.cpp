@@ -8,6 +8,10 @@
 #include <QSaveFile>
 #include <csignal>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace calvetra {
 namespace {
 
@@ -102,6 +106,18 @@ void saveWholeFile(const QString &path, const QByteArray &bytes)
     }
     if (!file.commit())
         fail(QStringLiteral("cannot write"), path, file.errorString());
+}
+
+void startWriteback(QFileDevice &file, qint64 from)
+{
+#ifdef Q_OS_LINUX
+    const qint64 to = file.pos();
+    if (file.handle() >= 0 && to > from)
+        ::sync_file_range(file.handle(), off64_t(from), off64_t(to - from), SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(from);
+#endif
 }
 
 void ignoreFileSizeSignal()

@@ -99,8 +99,9 @@ void TestExport::document_cellsKeepEveryValue()
 
 void TestExport::document_largeCatalogueStreams()
 {
-    // Far more than the writer buffers at once: every row arrives whole and in order.
-    const int rows = 3000;
+    // Far more than the writer buffers at once, and past the size where it
+    // starts the file's disk writes: every row arrives whole and in order.
+    const int rows = 10000;
     const QByteArray document = exported({rows, {}});
     QCOMPARE(document.count("<tr>"), rows + 1);
     qsizetype at = 0;
@@ -108,7 +109,8 @@ void TestExport::document_largeCatalogueStreams()
         at = document.indexOf("r" + QByteArray::number(row) + "c0<", at);
         QVERIFY(at > 0);
     }
-    QVERIFY(document.endsWith("r2999c25</td></tr></table></body></html>"));
+    QVERIFY(document.size() > 8 << 20);
+    QVERIFY(document.endsWith("r9999c25</td></tr></table></body></html>"));
 }
 
 void TestExport::document_failedWriteKeepsPreviousFile()

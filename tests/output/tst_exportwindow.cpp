@@ -1,4 +1,5 @@
 #include "cards/archiviocategoria.h"
+#include "cards/foglioesportazione.h"
 #include "cards/messaggi.h"
 #include "cards/schedamoneta.h"
 #include "help/frmguida.h"
@@ -251,7 +252,17 @@ int columnOf(const char *name)
     return int(&field(name) - cardFields().data()) + 1;
 }
 
+// A cell the user typed into the grid: row, field, text.
+struct Edit {
+    int row;
+    const char *field;
+    QString text;
+};
+using Edits = QList<Edit>;
+
 }
+
+Q_DECLARE_METATYPE(Edits)
 
 class TestExportWindow : public QObject {
     Q_OBJECT
@@ -276,6 +287,8 @@ private slots:
     void export_document_data();
     void export_document();
     void export_editsReachOnlyTheDocument();
+    void export_storedBytesWriteAsTheirText_data();
+    void export_storedBytesWriteAsTheirText();
     void export_answers_data();
     void export_answers();
     void export_failureKeepsThePreviousFile_data();
@@ -618,6 +631,70 @@ void TestExportWindow::export_editsReachOnlyTheDocument()
     f.show();
     QCOMPARE(f.cell(0, columnOf("Tiratura")), QStringLiteral("100.000"));
     QCOMPARE(f.cell(1, columnOf("Note")), QStringLiteral("Prezzo <5 & >2 \"circa\""));
+}
+
+void TestExportWindow::export_storedBytesWriteAsTheirText_data()
+{
+    QTest::addColumn<QByteArray>("cards");
+    QTest::addColumn<Edits>("edits");
+
+    QByteArray everyByte;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        everyByte += char(b);
+    QTest::newRow("every byte from blank to 0xFF") << record({{"Note", everyByte}, {"Descrizione", everyByte.right(120)}})
+                                                   << Edits{};
+    QByteArray markupEverywhere; // one card for each markup character at each place of a 13-byte value
+    for (char markup : {'&', '<', '>', '"'}) {
+        for (int at = 0; at < 13; ++at) {
+            QByteArray value(13, 'x');
+            value[at] = markup;
+            markupEverywhere += record({{"Descrizione", value}});
+        }
+    }
+    QTest::newRow("each markup character at each place") << markupEverywhere << Edits{};
+    QTest::newRow("markup, apostrophe and a reference already written")
+        << record({{"Descrizione", "&<>\"'"}, {"Note", "&amp; &#337; <td>\"\"</td>"}, {"Codice", "&"}}) << Edits{};
+    // Spelt with their lengths: the values hold zero bytes.
+    QTest::newRow("blanks and control bytes around and inside")
+        << record({{"Descrizione", QByteArray(" \t\x01 a\x01" "b\x00" "c\x1F\x7F  \r\n\x00", 16)},
+                   {"Nazione", "\x81\x8D\x8F\x90\x9D"},
+                   {"Zecca", QByteArray(" \x00\x1F", 3)}})
+        << Edits{};
+    QTest::newRow("the cards of the window") << threeCards() << Edits{};
+    // Edits in the order the cells are written and out of it, next to stored
+    // cells, with characters the code page lacks, and one cleared.
+    QTest::newRow("edited cells between stored ones")
+        << threeCards()
+        << Edits{{2, "Possessore", QStringLiteral("Kőszeg & <Figli> \U0001F600")},
+                 {0, "Note", QStringLiteral("  nuova nota ")},
+                 {0, "Tiratura", QStringLiteral("\"2.000\"")},
+                 {1, "Note", QString()},
+                 {2, "Disegnatore", QStringLiteral("Ré")}};
+    QTest::newRow("no card: edits in empty rows")
+        << QByteArray() << Edits{{0, "Tiratura", QStringLiteral("&")}, {9, "Note", QStringLiteral("ultima")}};
+}
+
+void TestExportWindow::export_storedBytesWriteAsTheirText()
+{
+    QFETCH(QByteArray, cards);
+    QFETCH(Edits, edits);
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(cards);
+    buffer->open(QIODevice::ReadWrite);
+    ArchivioCategoria archivio(std::move(buffer));
+    ExportGridModel grid;
+    grid.load(archivio);
+    for (const Edit &edit : edits)
+        QVERIFY(grid.setData(grid.index(edit.row, columnOf(edit.field)), edit.text));
+
+    test::TestFolder folder;
+    const TDescrittoreCategoria &category = descriptor(TCategoria::Cent_01);
+    const QString fromBytes = folder.file(QStringLiteral("bytes.xls"));
+    const QString fromText = folder.file(QStringLiteral("text.xls"));
+    writeExportDocument(fromBytes, category, [&](FoglioEsportazione &document) { grid.writeRows(document); });
+    writeExportDocument(fromText, category, grid.rowCount(),
+                        [&](int row, int column) { return grid.text(row, column + 1); });
+    QCOMPARE(folder.read(QStringLiteral("bytes.xls")), folder.read(QStringLiteral("text.xls")));
 }
 
 void TestExportWindow::export_answers_data()
