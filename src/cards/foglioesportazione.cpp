@@ -116,13 +116,6 @@ FoglioEsportazione::FoglioEsportazione(QIODevice &device, const TDescrittoreCate
 {
 }
 
-QByteArray FoglioEsportazione::cellBytes(const QString &text)
-{
-    QByteArray bytes(text.size() * kMaxBytesPerUnit, Qt::Uninitialized);
-    bytes.truncate(writeCell(bytes.data(), text) - bytes.constData());
-    return bytes;
-}
-
 char *FoglioEsportazione::writeCell(char *at, QStringView text)
 {
     auto put = [&at](const char *bytes, std::size_t length) {

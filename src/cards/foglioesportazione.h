@@ -35,10 +35,6 @@ public:
     // The tail; everything still buffered reaches the device.
     void finish();
 
-    // A cell's text as the document holds it: markup characters as character
-    // references, a character that the code page lacks as a numeric one.
-    static QByteArray cellBytes(const QString &text);
-
 private:
     // Writes a value's bytes from `at`, which has room for 8 bytes a code
     // unit, and gives where they end.
