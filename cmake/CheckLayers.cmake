@@ -30,7 +30,7 @@ set(_uses_archive platform forms camera cards help resources)
 set(_uses_browse platform forms report camera cards help archive resources)
 set(_uses_output platform forms report camera cards help archive resources)
 set(_uses_shell platform forms report camera cards help archive browse output resources)
-set(_uses_testsupport platform forms cards)
+set(_uses_testsupport platform forms camera cards)
 
 # Other places and the libraries they may use: the program's entry point
 # hands over to the shell; the installer prepares the program folder; the

@@ -20,6 +20,7 @@
 #include "shell/frmcambiapassword.h"
 #include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/handcamera.h"
 #include "testsupport/photos.h"
 #include "testsupport/records.h"
 #include "testsupport/scripteddialogs.h"
@@ -333,21 +334,6 @@ QByteArray withRecord(QByteArray file, int n, const QByteArray &record)
 {
     return file.replace((n - 1) * kRecordSize, kRecordSize, record);
 }
-
-// A camera without hardware, always there and starting.
-class StillCamera : public FrameSource {
-public:
-    bool hasCamera() const override { return true; }
-    bool setActive(bool active) override
-    {
-        m_active = active;
-        return true;
-    }
-    bool isActive() const override { return m_active; }
-
-private:
-    bool m_active = false;
-};
 
 }
 
@@ -783,7 +769,7 @@ void TestFaults::webcamStill()
     Wiring wiring;
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
-    auto camera = std::make_unique<StillCamera>();
+    auto camera = std::make_unique<test::HandCamera>();
     const std::shared_ptr<FrameMailbox> mailbox = camera->mailbox();
     TfrmWebCam window(&editor, wiring, std::move(camera));
     window.lblMemory->setText(QStringLiteral("cent_01"));

@@ -1,5 +1,6 @@
 #include "platform/camera/camerasource.h"
 #include "platform/camera/framesource.h"
+#include "testsupport/handcamera.h"
 
 #include <QCameraDevice>
 #include <QFile>
@@ -12,21 +13,6 @@
 using namespace calvetra;
 
 namespace {
-
-// A camera switched by hand; its frames are posted by the test, from any thread.
-class HandSource : public FrameSource {
-public:
-    bool hasCamera() const override { return true; }
-    bool setActive(bool active) override
-    {
-        m_active = active;
-        return true;
-    }
-    bool isActive() const override { return m_active; }
-
-private:
-    bool m_active = false;
-};
 
 QImage frame(int n)
 {
@@ -65,7 +51,7 @@ private slots:
 
 void TestCamera::handOver_oneFrameAtATimeWithoutBlockingTheCamera()
 {
-    HandSource source;
+    test::HandCamera source;
     source.setActive(true);
     Received received(source);
     std::shared_ptr<FrameMailbox> mailbox = source.mailbox();
@@ -98,7 +84,7 @@ void TestCamera::handOver_oneFrameAtATimeWithoutBlockingTheCamera()
 
 void TestCamera::handOver_switchedOffWhileWaitingShowsNothing()
 {
-    HandSource source;
+    test::HandCamera source;
     source.setActive(true);
     Received received(source);
     QVERIFY(source.mailbox()->post(frame(1)));
@@ -119,7 +105,7 @@ void TestCamera::handOver_sourceGone_data()
 void TestCamera::handOver_sourceGone()
 {
     QFETCH(bool, frameWaiting);
-    auto source = std::make_unique<HandSource>();
+    auto source = std::make_unique<test::HandCamera>();
     source->setActive(true);
     Received received(*source);
     std::shared_ptr<FrameMailbox> mailbox = source->mailbox();
@@ -133,7 +119,7 @@ void TestCamera::handOver_sourceGone()
 
 void TestCamera::handOver_sourceGoesWhileTheCameraKeepsPosting()
 {
-    auto source = std::make_unique<HandSource>();
+    auto source = std::make_unique<test::HandCamera>();
     source->setActive(true);
     Received received(*source);
     std::shared_ptr<FrameMailbox> mailbox = source->mailbox();
