@@ -29,12 +29,12 @@ QString normalisePassword(const QString &password)
 
 QString readPassword(const QString &path)
 {
-    return trimControls(DecryptHex(readIniString(path, kSection, kKey, QString())));
+    return trimControls(DecryptHex(readIniString(path, kSection, kKey, QString(), kPasswordFileMaxBytes)));
 }
 
 void writePassword(const QString &password, const QString &path)
 {
-    writeIniString(path, kSection, kKey, EncryptHex(normalisePassword(password)));
+    writeIniString(path, kSection, kKey, EncryptHex(normalisePassword(password)), kPasswordFileMaxBytes);
 }
 
 }
