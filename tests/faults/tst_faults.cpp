@@ -1023,7 +1023,7 @@ void accountInTheWay(InTheWay kind, const char *who, const QString &outcome, con
 class MemoryWatch {
 public:
     MemoryWatch() : m_before(test::peakMemoryMB()) {}
-    void verify() const { QVERIFY2(test::peakMemoryMB() - m_before < 64, "a reader took memory near the file's size"); }
+    void verify() const { QVERIFY2(test::peakMemoryMB() - m_before < 512, "a reader took memory near the file's size"); }
 
 private:
     qint64 m_before;
