@@ -3,7 +3,9 @@
 // a folder where the file belongs, and a file replaced under an open window.
 // Each case drives the writer through its window's own handler and checks
 // that the user is told, that nothing is reported done, and that every byte
-// on disk before the write is still there.
+// on disk before the write is still there. Then links, special files and
+// folders where a writer writes or a reader reads: nothing outside the
+// program folder changes, and no reader blocks or reads a giant.
 
 #include "archive/frmallegacartella.h"
 #include "archive/frmarchivio.h"
@@ -42,8 +44,8 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace calvetra;
 
@@ -1008,8 +1010,8 @@ QString userFolder(const Stage &stage)
     return QDir::cleanPath(stage.path() + QStringLiteral("../Documenti utente")) + u'/';
 }
 
-// The program folder's regular files and entries, but not a file that must
-// not be read (a sparse giant).
+// Records the case for the closing table and checks that what stood in the
+// way, what it points to and the rest of the program folder are as before.
 void accountInTheWay(InTheWay kind, const char *who, const QString &outcome, const Obstacle &obstacle,
                      const Snapshot &before, const Snapshot &after)
 {
