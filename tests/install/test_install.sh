@@ -84,17 +84,26 @@ fi
 [ -z "$(leftovers "$home")" ] || fail "a failed install left temporary files: $(leftovers "$home")"
 
 echo "== folders of the build or the sources are refused"
-ln -s "$build" "$scratch/link-to-build"
-for target in "$build" "$built" "$build/Calvetra-home" "$src" "$src/Calvetra-home-$$" \
-  "$scratch/link-to-build/Calvetra-home"; do
+# A source tree and a build of its own in the scratch folder, so that a
+# refusal that fails writes nowhere else.
+mkdir -p "$scratch/tree/scripts" "$scratch/tree/build"
+cp "$install" "$scratch/tree/scripts/"
+cp -r "$built" "$scratch/tree/build/"
+mkdir -p "$scratch/elsewhere-build"
+cp -r "$built" "$scratch/elsewhere-build/"
+ln -s "$scratch/tree/build" "$scratch/link-to-build"
+for case in "tree/build:tree/build" "tree/build:tree/build/Calvetra" "tree/build:tree/build/home" \
+  "tree/build:tree" "tree/build:tree/home" "tree/build:link-to-build/home" \
+  "elsewhere-build:elsewhere-build" "elsewhere-build:elsewhere-build/home"; do
+  from="$scratch/${case%%:*}"
+  target="$scratch/${case##*:}"
   existed=no
   [ -e "$target" ] && existed=yes
-  if bash "$install" "$build" "$target" >/dev/null 2>&1; then
-    fail "installed into $target"
+  if bash "$scratch/tree/scripts/install-program.sh" "$from" "$target" >/dev/null 2>&1; then
+    fail "installed into ${case##*:} from ${case%%:*}"
   fi
   if [ $existed = no ] && [ -e "$target" ]; then
-    fail "a refused install made $target"
-    rm -rf -- "$target"
+    fail "a refused install made ${case##*:}"
   fi
 done
 if bash "$install" "$scratch/no-build" "$scratch/other/Calvetra" >/dev/null 2>&1; then
