@@ -151,8 +151,13 @@ void TfrmExp::FormShow()
         m_loaded = true;
     } catch (const std::exception &) {
         // A grid that misses cards must never be exported as if it were the catalogue.
-        dialogs().messageDlg(this, ErroreAccessoArchivio(), MsgDlgType::Error, MsgDlgButtons::OkCancel);
+        showAccessError();
     }
+}
+
+void TfrmExp::showAccessError()
+{
+    dialogs().messageDlg(this, ErroreAccessoArchivio(), MsgDlgType::Error, MsgDlgButtons::OkCancel);
 }
 
 std::unique_ptr<ArchivioCategoria> TfrmExp::openCardFile()
@@ -164,8 +169,10 @@ void TfrmExp::cmdEsportaClick()
 {
     // The document holds what the grid shows, an edit still open in a cell included.
     grdRecords->commitOpenEdit();
-    if (!m_loaded)
+    if (!m_loaded) {
+        showAccessError();
         return;
+    }
     if (dialogs().messageDlg(this, kAskExport, MsgDlgType::Confirmation, MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
     const QString path = exportFilePath(m_descriptor);

@@ -9,16 +9,22 @@ QString passwordFilePath();
 
 // A password as it is stored and compared: trimmed, the letters a to z in
 // capitals. The scrambler keeps eight bits per character, so a character
-// above code 255 takes its Windows-1252 byte ("?" when it has none), the same
-// for the typed and the stored password.
+// above code 255 takes its Windows-1252 byte, the same for the typed and the
+// stored password; one that has no such byte stays as typed, and so never
+// equals a stored character.
 QString normalisePassword(const QString &password);
+
+// Whether the store holds the password as it is: every character of its
+// normalised form has a code from 0 to 255.
+bool canStorePassword(const QString &password);
 
 // The stored password, unscrambled and trimmed; empty when the file, section
 // or key is missing. Throws ConversionError on a value that cannot be read.
 QString readPassword(const QString &path = passwordFilePath());
 
 // Stores the normalised, scrambled password; throws FileError, leaving the
-// previous file whole.
+// previous file whole, and ConversionError, writing nothing, for a password
+// the store cannot hold.
 void writePassword(const QString &password, const QString &path = passwordFilePath());
 
 }

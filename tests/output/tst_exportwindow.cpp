@@ -543,9 +543,14 @@ void TestExportWindow::grid_failedReadKeepsEarlierCards()
     for (int row = 0; row < 12; ++row)
         QCOMPARE(f.cell(row, 1), row < 4 ? QStringLiteral("Moneta %1").arg(row + 1) : QString());
 
-    // A grid that misses cards is never exported.
-    f.clickExport();
-    VERIFY_DIALOGS_DONE(f.dialogs);
+    // A grid that misses cards is never exported: the export tells why, each time.
+    for (int click = 0; click < 2; ++click) {
+        f.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+        f.clickExport();
+        VERIFY_DIALOGS_DONE(f.dialogs);
+        QCOMPARE(f.dialogs.calls().last().type, MsgDlgType::Error);
+        QCOMPARE(f.dialogs.calls().last().buttons, MsgDlgButtons::OkCancel);
+    }
     QCOMPARE(f.folder.read(kExportFile), QByteArray("previous export"));
 }
 
@@ -569,8 +574,10 @@ void TestExportWindow::grid_cardFileThatCannotBeRead()
     QCOMPARE(f.grid().rowCount(), 10);
     QCOMPARE(f.cell(0, 0), QString());
 
+    f.dialogs.expectMessageDlg(ModalResult::Cancel, ErroreAccessoArchivio());
     f.clickExport();
     VERIFY_DIALOGS_DONE(f.dialogs);
+    QCOMPARE(f.dialogs.calls().last().type, MsgDlgType::Error);
     QCOMPARE(QFileInfo::exists(f.folder.file(kExportFile)), previousExport);
     if (previousExport)
         QCOMPARE(f.folder.read(kExportFile), QByteArray("previous export"));
