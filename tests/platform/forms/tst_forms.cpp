@@ -28,7 +28,8 @@ private slots:
 
 namespace {
 
-// Runs `look` on the modal dialog that `open` shows, then closes it with `close`.
+// Runs `look` on the modal dialog once it is open, then closes it with `close`;
+// any other modal window is closed unseen, so that the test cannot hang on it.
 template <class Dialog, class Look, class Close>
 void onModal(Look look, Close close)
 {
