@@ -9,6 +9,7 @@
 #include "help/helptexts.h"
 #include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/hover.h"
 #include "testsupport/photos.h"
 #include "testsupport/records.h"
 #include "testsupport/scripteddialogs.h"
@@ -59,6 +60,8 @@ struct Editor {
     Editor()
     {
         window.show();
+        // Without a window manager to do it, nothing else activates the window.
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
@@ -89,6 +92,8 @@ private slots:
     void window_showingEmptiesTheCard();
     void window_closingTellsTheMenuAndHides();
     void window_hintsInTheStatusLine();
+    void window_backgroundClearsTheHint_data();
+    void window_backgroundClearsTheHint();
     void window_enterCyclesThroughTheFields();
     void window_comboKeepsTypedTextAndMarksNoItem();
     void window_cardHelp();
@@ -231,17 +236,48 @@ void TestCardEditor::window_closingTellsTheMenuAndHides()
 void TestCardEditor::window_hintsInTheStatusLine()
 {
     Editor e;
-    QTest::mouseMove(e.window.command(QStringLiteral("cmdSalva")));
+    test::hover(e.window.command(QStringLiteral("cmdSalva")));
     QCOMPARE(e.window.panInfo->text(), QStringLiteral("Salva la scheda in archivio."));
-    QTest::mouseMove(e.window.txtNote);
+    test::hover(e.window.txtNote);
     QCOMPARE(e.window.panInfo->text(), QStringLiteral("Salva la scheda in archivio."));
-    QTest::mouseMove(e.window.chkMancolista);
+    test::hover(e.window.chkMancolista);
     QCOMPARE(e.window.panInfo->text(),
              QStringLiteral("Spunta questa casella per includere la moneta corrente nella mancolista."));
-    QTest::mouseMove(e.window.imgFoto);
+    test::hover(e.window.imgFoto);
     QCOMPARE(e.window.panInfo->text(), QString());
-    QTest::mouseMove(e.window.command(QStringLiteral("cmdMancolista")));
+    test::hover(e.window.command(QStringLiteral("cmdMancolista")));
     QCOMPARE(e.window.panInfo->text(), QStringLiteral("Visualizza la mancolista delle monete da 1 centesimo."));
+}
+
+void TestCardEditor::window_backgroundClearsTheHint_data()
+{
+    QTest::addColumn<QString>("over"); // a control of the window, or the window itself
+    QTest::addColumn<QPoint>("at");    // in that control; (-1, -1) for its centre
+    QTest::addColumn<bool>("cleared");
+    const QPoint centre(-1, -1);
+    QTest::newRow("the window outside the card") << "frmArchivio_Cent_01" << QPoint(4, 4) << true;
+    QTest::newRow("the card's background") << "panContainer" << QPoint(2, 2) << true;
+    QTest::newRow("the card number's box") << "lblPosizione" << centre << true;
+    QTest::newRow("a caption on the section") << "lblCodice" << QPoint(3, 3) << true;
+    QTest::newRow("a caption of the lowest row") << "lblNote" << QPoint(3, 3) << true;
+    QTest::newRow("the description banner") << "icoDescrizione" << centre << true;
+    QTest::newRow("a field") << "txtCodice" << centre << false;
+    QTest::newRow("a combo edit") << "txtRarita" << QPoint(10, 10) << false;
+}
+
+void TestCardEditor::window_backgroundClearsTheHint()
+{
+    QFETCH(QString, over);
+    QFETCH(QPoint, at);
+    QFETCH(bool, cleared);
+    Editor e;
+    QWidget *target = over == e.window.objectName() ? &e.window : e.window.findChild<QWidget *>(over);
+    QVERIFY2(target, qPrintable(over));
+    test::hover(e.window.command(QStringLiteral("cmdEsci")));
+    const QString hint = QStringLiteral("Esci da questa schermata di lavoro.");
+    QCOMPARE(e.window.panInfo->text(), hint);
+    test::hover(target, at);
+    QCOMPARE(e.window.panInfo->text(), cleared ? QString() : hint);
 }
 
 void TestCardEditor::window_enterCyclesThroughTheFields()

@@ -11,6 +11,7 @@
 #include "platform/forms/picture.h"
 #include "platform/text.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/hover.h"
 #include "testsupport/modal.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
@@ -367,6 +368,9 @@ void TestExportWindow::window_hints()
         {w.shpSfondo, {2, 2}, QString()},
         {w.cmdEsci, {20, 20}, QStringLiteral("Esci da questo ambiente di lavoro.")},
         {w.panInfo, {5, 5}, QStringLiteral("Esci da questo ambiente di lavoro.")},
+        // The hint line is as wide as its text: right of it lies the strip.
+        {w.shpInfo, {700, 16}, QString()},
+        {w.cmdEsci, {20, 20}, QStringLiteral("Esci da questo ambiente di lavoro.")},
         {w.shpInfo, {2, 2}, QString()},
         {w.cmdEsci, {20, 20}, QStringLiteral("Esci da questo ambiente di lavoro.")},
         {w.panContainer, {3, 300}, QString()},
@@ -374,7 +378,7 @@ void TestExportWindow::window_hints()
         {&w, {4, 4}, QString()},
     };
     for (const auto &move : moves) {
-        QTest::mouseMove(move.over, move.at);
+        test::hover(move.over, move.at);
         QVERIFY2(w.panInfo->text() == move.hint,
                  qPrintable(move.over->objectName() + QStringLiteral(": ") + w.panInfo->text()));
     }
