@@ -309,16 +309,9 @@ struct Editor {
     }
 };
 
-// A card file that is a link to a device opens as a sequential device,
-// which refuses to be positioned: the save fails there, before any write.
-void ignoreDeviceSeek()
-{
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot call seek on a sequential device")));
-}
-
 QString failedSaveOutcome(Fault fault)
 {
-    return fault == Fault::FullDevice ? QStringLiteral("error shown (a device is never positioned), nothing saved")
+    return fault == Fault::FullDevice ? QStringLiteral("error shown (a link is never opened), nothing saved")
                                       : QStringLiteral("error shown, nothing reported saved");
 }
 
@@ -390,8 +383,6 @@ void TestFaults::cardAppend()
     QFETCH(Fault, fault);
     Stage stage(fault);
     STAGE_OR_SKIP(stage);
-    if (fault == Fault::FullDevice)
-        ignoreDeviceSeek();
     stage.write(kCardFile, cardRecords(2));
     Editor e;
     e.fillRequired(QStringLiteral("Terza"));
@@ -437,7 +428,8 @@ void TestFaults::cardOverwrite_data()
     QTest::newRow("full tmpfs") << Fault::FullDisk << QByteArray() << true;
     QTest::newRow("/dev/full") << Fault::FullDevice << QByteArray() << false;
     QTest::newRow("folder in place") << Fault::FolderInPlace << QByteArray() << false;
-    QTest::newRow("replaced by other cards") << Fault::Replaced << otherCards(3) << false;
+    // The card on screen is card 2 whatever the file holds there now.
+    QTest::newRow("replaced by other cards") << Fault::Replaced << otherCards(3) << true;
     QTest::newRow("replaced by other cards, card 2 the same") << Fault::Replaced
                                                               << withRecord(otherCards(3), 2, cardRecords(2).mid(kRecordSize))
                                                               << true;
@@ -450,8 +442,6 @@ void TestFaults::cardOverwrite()
     QFETCH(bool, saved);
     Stage stage(fault);
     STAGE_OR_SKIP(stage);
-    if (fault == Fault::FullDevice)
-        ignoreDeviceSeek();
     stage.write(kCardFile, cardRecords(3));
     stage.write(photoName(2), test::jpegBytes(QSize(40, 30)));
     Editor e;
@@ -473,15 +463,12 @@ void TestFaults::cardOverwrite()
     if (saved) {
         before.files[kCardFile] = withRecord(before.files.value(kCardFile), 2, e.window.RaccogliScheda().encode());
         account(fault, "card save (overwrite)",
-                fault == Fault::Replaced ? QStringLiteral("saved: the new file holds the same card there")
+                fault == Fault::Replaced ? QStringLiteral("saved over card 2 of the new file, its other cards intact")
                                          : QStringLiteral("saved in place, reported saved, other cards intact"),
                 before, stage.snap(), true);
     } else {
         QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
-        account(fault, "card save (overwrite)",
-                fault == Fault::Replaced ? QStringLiteral("refused with the access error, the new file's card kept")
-                                         : failedSaveOutcome(fault),
-                before, stage.snap(), true);
+        account(fault, "card save (overwrite)", failedSaveOutcome(fault), before, stage.snap(), true);
     }
 }
 
