@@ -1,3 +1,4 @@
+#include "appendingeditor.h"
 #include "cards/archiviocategoria.h"
 #include "cards/messaggi.h"
 #include "cards/archiviofoto.h"
@@ -23,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 
 using namespace calvetra;
@@ -43,6 +46,11 @@ using test::noisyImage;
 using test::solidImage;
 
 using test::typeText;
+
+QString photoPathIn(const test::TestFolder &folder, int n)
+{
+    return folder.file(QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(n));
+}
 
 bool sameColour(const QImage &image, QColor color)
 {
@@ -73,7 +81,7 @@ struct Editor {
     }
 
     QByteArray cardFile() const { return folder.read(kCardFile); }
-    QString photoPath(int n) const { return folder.file(QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(n)); }
+    QString photoPath(int n) const { return photoPathIn(folder, n); }
     bool showsPlaceholder() const { return window.photo() == window.imgBianco->image(); }
 };
 
@@ -107,6 +115,7 @@ private slots:
     void save_thenEnterEmptiesOnlyTheScreen();
     void save_photoKeepsItsBytesAndIsWrittenOnce();
     void save_cardWithoutPhotoStoresThePlaceholderAsShown();
+    void save_twoRunningCopiesNeverShareACard();
 
     void duplicate_onANewCardOnlyWarns();
     void duplicate_makesANewCardWithTheSameData();
@@ -950,6 +959,55 @@ void TestCardEditor::save_cardWithoutPhotoStoresThePlaceholderAsShown()
     for (const QPoint corner : {QPoint(1, 1), QPoint(306, 1), QPoint(1, 306), QPoint(306, 306)}) {
         const QColor c = shown.pixelColor(corner);
         QVERIFY2(qMin(qMin(c.red(), c.green()), c.blue()) > 240, qPrintable(c.name()));
+    }
+}
+
+void TestCardEditor::save_twoRunningCopiesNeverShareACard()
+{
+    // Two copies of the program on one folder, each saving 200 new cards at
+    // the same time: every card gets a number of its own, and its photo is
+    // its own card's.
+    constexpr int kEach = 200;
+    test::TestFolder folder;
+    const QStringList tags{QStringLiteral("A"), QStringLiteral("B")};
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (const QString &tag : tags) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(CALVETRA_APPENDING_EDITOR), {folder.path(), tag, QString::number(kEach)});
+        QVERIFY(process->waitForStarted());
+        copies.push_back(std::move(process));
+    }
+    for (const auto &process : copies) {
+        while (!process->canReadLine())
+            QVERIFY2(process->waitForReadyRead(60000), "an editor process never got ready");
+        QCOMPARE(process->readLine(), QByteArray("ready\n"));
+    }
+    for (const auto &process : copies)
+        process->write("go\n");
+    for (const auto &process : copies)
+        QVERIFY(process->waitForBytesWritten());
+    for (const auto &process : copies) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+    }
+
+    const QByteArray bytes = folder.read(kCardFile);
+    QCOMPARE(bytes.size(), 2 * kEach * kRecordSize);
+    QSet<QString> seen;
+    for (int n = 1; n <= 2 * kEach; ++n) {
+        const QString description = TSchedaMoneta::decode(bytes.mid((n - 1) * kRecordSize, kRecordSize)).Descrizione;
+        QVERIFY2(!seen.contains(description), qPrintable(description + QStringLiteral(" saved twice")));
+        seen.insert(description);
+        const qsizetype blank = description.indexOf(u' ');
+        const QSize expected = test::photoSizeOf(description.left(blank), description.mid(blank + 1).toInt());
+        QVERIFY2(QImageReader(photoPathIn(folder, n)).size() == expected,
+                 qPrintable(QStringLiteral("card %1 (%2) has another card's photo").arg(n).arg(description)));
+    }
+    for (const QString &tag : tags) {
+        for (int i = 1; i <= kEach; ++i)
+            QVERIFY(seen.contains(test::appendedDescription(tag, i)));
     }
 }
 
