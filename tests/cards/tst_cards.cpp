@@ -16,6 +16,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtTest>
+#include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -132,6 +135,32 @@ QByteArray pngDeclaringSize(quint32 width, quint32 height)
     return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", rows) + chunk("IEND", QByteArray());
 }
 
+// A device as long as a card file of that many bytes that holds none of
+// them: it reads as zeros, and keeps what is written with its offset.
+class HollowDevice : public QIODevice {
+public:
+    explicit HollowDevice(qint64 size) : m_size(size) { open(QIODevice::ReadWrite); }
+    qint64 size() const override { return m_size; }
+    QList<QPair<qint64, QByteArray>> writes;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 got = std::clamp<qint64>(m_size - pos(), 0, maxSize);
+        std::memset(data, 0, std::size_t(got));
+        return got;
+    }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        writes.append({pos(), QByteArray(data, size)});
+        m_size = std::max(m_size, pos() + size);
+        return size;
+    }
+
+private:
+    qint64 m_size;
+};
+
 QByteArray pictureBytes(const QImage &image, const char *format)
 {
     QByteArray bytes;
@@ -174,6 +203,8 @@ private slots:
     void file_failedWriteLeavesTheLengthItHad();
     void file_outOfRangeCardFails();
     void file_overwritePastTheEndGrowsTheFile();
+    void file_overwriteNeedsNothingRead();
+    void file_countsPast32Bits();
     void accessErrorText();
 
     void photo_decodedAtTheSizeShown_data();
@@ -476,6 +507,37 @@ void TestCards::file_overwritePastTheEndGrowsTheFile()
     QCOMPARE(bytes.size(), 4 * kRecordSize);
     QCOMPARE(bytes.mid(kRecordSize, 2 * kRecordSize), QByteArray(2 * kRecordSize, '\0'));
     QCOMPARE(fieldBytes(bytes.mid(3 * kRecordSize), "Descrizione"), QByteArray("quarta"));
+}
+
+void TestCards::file_overwriteNeedsNothingRead()
+{
+    // Not a byte of the file can be read: card 2 is replaced whole all the same.
+    auto device = std::make_unique<test::FailingDevice>(cardRecords(3), 0);
+    QBuffer *buffer = device.get();
+    ArchivioCategoria archivio(std::move(device));
+    archivio.overwrite(2, cardWith(QStringLiteral("nuova")));
+    QCOMPARE(buffer->data().mid(kRecordSize, kRecordSize), cardWith(QStringLiteral("nuova")).encode());
+    QCOMPARE(buffer->data().left(kRecordSize), cardRecords(1));
+}
+
+void TestCards::file_countsPast32Bits()
+{
+    // 2^32 + 5 cards: a count of 32 bits would say 5, and append over card 6.
+    const qint64 cards = (qint64(1) << 32) + 5;
+    auto device = std::make_unique<HollowDevice>(cards * kRecordSize);
+    HollowDevice *hollow = device.get();
+    ArchivioCategoria archivio(std::move(device));
+    QCOMPARE(archivio.count(), cards);
+    QCOMPARE(archivio.read(cards).Descrizione, QString());
+    const TSchedaMoneta card = cardWith(QStringLiteral("nuova"));
+    QCOMPARE(archivio.append(card), cards + 1);
+    QCOMPARE(hollow->writes.size(), 1);
+    QCOMPARE(hollow->writes.first().first, cards * kRecordSize);
+    QCOMPARE(hollow->writes.first().second, card.encode());
+    archivio.overwrite(cards - 1, card);
+    QCOMPARE(hollow->writes.last().first, (cards - 2) * kRecordSize);
+    // A card number whose offset no file can have is refused, not wrapped.
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.overwrite(std::numeric_limits<qint64>::max() / 1000, card));
 }
 
 void TestCards::accessErrorText()
