@@ -1,6 +1,9 @@
 # Calvetra: the two commands.
-#   make run   installs what is missing, builds and starts the program
+#   make run   installs what is missing, builds, installs the program into
+#              CALVETRA_HOME and starts it there
 #   make test  installs what is missing, builds and runs the whole test suite
+#   make install builds and puts the program into CALVETRA_HOME (default
+#              ~/Calvetra), the program folder that holds the collection
 #   make bench builds and runs the benchmark (1, 1,000 and 100,000 cards)
 #   make fuzz  builds the fuzz targets with clang and runs each for FUZZ_SECONDS
 BUILD_DIR ?= build
@@ -12,8 +15,11 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 BENCH_FLAGS ?=
+# The user's program folder: the program and the whole collection. It is never
+# inside a build folder, so a rebuild or "make clean" leaves it alone.
+CALVETRA_HOME ?= $(HOME)/Calvetra
 
-.PHONY: run test bench build deps sanitize-test fuzz clean
+.PHONY: run test bench build deps install sanitize-test fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -22,13 +28,19 @@ build: deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+install: build
+	bash scripts/install-program.sh "$(BUILD_DIR)" "$(CALVETRA_HOME)"
+
+# The display is looked for first: without one, nothing is built.
+run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "Calvetra is a desktop program and needs a graphical display, but none is available here."; \
-	  echo "To run it on a virtual display:  xvfb-run -a -s '-screen 0 1600x1000x24' $(BUILD_DIR)/Calvetra/calvetra"; \
+	  echo "To run it on a virtual display:  xvfb-run -a -s '-screen 0 1600x1000x24' '$(CALVETRA_HOME)/calvetra'"; \
+	  echo "(once 'make install' has put it there)"; \
 	  exit 1; \
 	fi
-	$(BUILD_DIR)/Calvetra/calvetra
+	@$(MAKE) --no-print-directory install
+	"$(CALVETRA_HOME)/calvetra"
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -53,5 +65,6 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
+# Build folders only: the program folder in CALVETRA_HOME is never touched.
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)
+	rm -rf -- "$(BUILD_DIR)" "$(ASAN_DIR)" "$(FUZZ_DIR)"

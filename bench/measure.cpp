@@ -221,6 +221,8 @@ void writeAt(const QString &path, qint64 offset, const QByteArray &bytes)
     Fd fd(path, O_RDWR);
     if (::pwrite(fd.get(), bytes.constData(), std::size_t(bytes.size()), off_t(offset)) != ssize_t(bytes.size()))
         fail(QStringLiteral("short write in %1").arg(path));
+    if (::fdatasync(fd.get()) != 0)
+        fail(QStringLiteral("cannot sync %1").arg(path));
 }
 
 void rawWrite(const QString &path, qint64 bytes, bool syncData)

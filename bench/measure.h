@@ -61,7 +61,8 @@ private:
 qint64 rawRead(const QString &path);
 // One record read at its offset.
 QByteArray readAt(const QString &path, qint64 offset, qint64 size);
-// One record written at its offset, in place.
+// One record written at its offset, in place, and put on the disk
+// (fdatasync), as a save must before it says it is done.
 void writeAt(const QString &path, qint64 offset, const QByteArray &bytes);
 // dd: `bytes` bytes written to a new file in 1 MiB blocks, no sync; with
 // syncData, as dd conv=fdatasync: the data on the disk before it returns.

@@ -182,7 +182,7 @@ void registerCardEditor(Registry &registry)
 
     Operation append;
     append.name = QStringLiteral("card editor: save by append");
-    append.reference = QStringLiteral("record appended at the end");
+    append.reference = QStringLiteral("record appended at the end, synced");
     append.calvetra = [](Session &s, Row &row) {
         TfrmArchivio &editor = s.editor();
         s.showEditor();
@@ -214,14 +214,16 @@ void registerCardEditor(Registry &registry)
             s.timing(), [&] { writeAt(c.cardFile, c.bytes, record); }, {},
             [&] { truncateFile(c.cardFile, c.bytes); });
     };
-    append.target = QStringLiteral("< 1 ms, flat");
-    append.check = medianUnder(1.0);
+    // The record is on the disk before the save says so: the disk's flush
+    // is part of every save.
+    append.target = QStringLiteral("< 2 ms, flat");
+    append.check = medianUnder(2.0);
     append.acrossSizes = staysFlat();
     registry.add(std::move(append));
 
     Operation overwrite;
     overwrite.name = QStringLiteral("card editor: save by overwrite");
-    overwrite.reference = QStringLiteral("record written in place");
+    overwrite.reference = QStringLiteral("record written in place, synced");
     overwrite.calvetra = [](Session &s, Row &row) {
         TfrmArchivio &editor = s.editor();
         s.showEditor();
@@ -246,8 +248,8 @@ void registerCardEditor(Registry &registry)
         row.machine.time
             = timeRuns(s.timing(), [&] { writeAt(c.cardFile, (c.middle - 1) * kRecord, record); });
     };
-    overwrite.target = QStringLiteral("< 1 ms, flat");
-    overwrite.check = medianUnder(1.0);
+    overwrite.target = QStringLiteral("< 2 ms, flat");
+    overwrite.check = medianUnder(2.0);
     overwrite.acrossSizes = staysFlat();
     registry.add(std::move(overwrite));
 

@@ -35,10 +35,10 @@ const QString kSaveWarnings[] = {
 };
 
 // A card number as the label holds it; anything else fails the command.
-int numberFrom(const QString &label)
+qint64 numberFrom(const QString &label)
 {
     bool ok = false;
-    const int n = trimControls(label).toInt(&ok);
+    const qint64 n = trimControls(label).toLongLong(&ok);
     if (!ok)
         throw FileError("the card number is not a number");
     return n;
@@ -248,13 +248,11 @@ bool TfrmArchivio::eventFilter(QObject *watched, QEvent *event)
 
 // ---- the current card ----------------------------------------------------
 
-void TfrmArchivio::MostraScheda(const TSchedaMoneta &card, int cardNumber)
+void TfrmArchivio::MostraScheda(const TSchedaMoneta &card, qint64 cardNumber)
 {
     for (const CardField &f : cardFields())
         setControlText(f, trimControls(card.*f.member));
     lblPosizione->setText(QString::number(cardNumber));
-    m_shownRecord = card.encode();
-    m_shownNumber = cardNumber;
 }
 
 TSchedaMoneta TfrmArchivio::RaccogliScheda() const
@@ -341,23 +339,17 @@ void TfrmArchivio::cmdSalvaClick()
     const QString before = lblPosizione->text();
     bool overwritten = false;
     try {
-        auto cardFile = ApriArchivio(m_descriptor);
+        auto cardFile = openCardFile();
         const TSchedaMoneta card = RaccogliScheda();
-        int n = 0;
+        qint64 n = 0;
         if (!trimControls(before).isEmpty()) {
             n = numberFrom(before);
-            // Another card in its place (the file replaced or edited since
-            // the card was shown) would be lost without a word: refuse.
-            if (n == m_shownNumber && n <= cardFile->count() && cardFile->read(n).encode() != m_shownRecord)
-                throw FileError("the card file no longer holds the card on screen");
             cardFile->overwrite(n, card);
             overwritten = true;
         } else {
             n = cardFile->append(card);
         }
         lblPosizione->setText(QString::number(n));
-        m_shownRecord = card.encode();
-        m_shownNumber = n;
     } catch (const std::exception &) {
         lblPosizione->setText(before);
         dialogs().messageDlg(this, ErroreAccessoArchivio(), MsgDlgType::Error, MsgDlgButtons::OkCancel);
@@ -417,9 +409,9 @@ void TfrmArchivio::navigate(Move direction)
     bool empty = false;
     bool shown = false;
     try {
-        auto cardFile = ApriArchivio(m_descriptor);
+        auto cardFile = openCardFile();
         const QString label = trimControls(lblPosizione->text());
-        int toRead = 0; // card number; 0 when none is read
+        qint64 toRead = 0; // card number; 0 when none is read
         switch (direction) {
         case Move::First:
             if (cardFile->count() == 0)
@@ -434,7 +426,7 @@ void TfrmArchivio::navigate(Move direction)
                 toRead = cardFile->count();
             break;
         case Move::Next: {
-            int n = 0;
+            qint64 n = 0;
             if (label.isEmpty())
                 lblPosizione->setText(QStringLiteral("0"));
             else
@@ -452,12 +444,15 @@ void TfrmArchivio::navigate(Move direction)
         case Move::Previous:
             if (label == QLatin1String("1"))
                 break;
-            if (cardFile->count() == 0)
+            if (cardFile->count() == 0) {
                 empty = true;
-            else
-                toRead = label.isEmpty() ? 1 : numberFrom(label) - 1;
-            if (!empty && toRead < 1)
-                throw FileError("position before the start of the file");
+            } else {
+                // The card before the label's, card 1 for a new card.
+                const qint64 n = label.isEmpty() ? 2 : numberFrom(label);
+                if (n < 2)
+                    throw FileError("position before the start of the file");
+                toRead = n - 1;
+            }
             break;
         }
         if (toRead > 0) {
@@ -473,6 +468,11 @@ void TfrmArchivio::navigate(Move direction)
         CaricaFotoScheda();
     else if (empty)
         dialogs().messageDlg(this, MessaggioArchivioVuoto(), MsgDlgType::Information, MsgDlgButtons::OkCancel);
+}
+
+std::unique_ptr<ArchivioCategoria> TfrmArchivio::openCardFile()
+{
+    return ApriArchivio(m_descriptor);
 }
 
 void TfrmArchivio::cmdPrimoClick() { navigate(Move::First); }

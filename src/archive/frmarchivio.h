@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +17,7 @@ class QPushButton;
 
 namespace calvetra {
 
+class ArchivioCategoria;
 class Picture;
 
 // The control that holds a field of each kind.
@@ -55,7 +57,7 @@ public:
     QImage photo() const;
     void setPhoto(const QImage &image);
 
-    void MostraScheda(const TSchedaMoneta &card, int cardNumber);
+    void MostraScheda(const TSchedaMoneta &card, qint64 cardNumber);
     TSchedaMoneta RaccogliScheda() const;
     void PulisciScheda();
     void CaricaFotoScheda();
@@ -110,6 +112,9 @@ signals:
     void closed();
 
 protected:
+    // The catalogue's card file, opened for one command (tests open it over
+    // a device of their own).
+    virtual std::unique_ptr<ArchivioCategoria> openCardFile();
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -136,11 +141,6 @@ private:
     // is needed: the start-up builds ten editors that may never be shown.
     mutable CardPhoto m_photo;
     mutable bool m_placeholderPending = false;
-    // The record of the card on screen as the card file held it when it was
-    // shown or saved: a save over it first checks that the file still holds
-    // it, so a file replaced or changed meanwhile never loses that card.
-    QByteArray m_shownRecord;
-    int m_shownNumber = 0;
     // The photo dialog remembers its last confirmed file and filter entry.
     QString m_lastPhoto;
     int m_lastPhotoFilter = 0;

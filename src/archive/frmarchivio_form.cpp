@@ -214,7 +214,7 @@ QString TfrmArchivio::hint(const QString &controlName, const TDescrittoreCategor
 
 void TfrmArchivio::buildForm()
 {
-    fillBackground(this, kSteelBlue, Qt::white);
+    GradientBox *background = fillBackground(this, kSteelBlue, Qt::white);
     setMouseTracking(true);
     installEventFilter(this);
 
@@ -238,6 +238,7 @@ void TfrmArchivio::buildForm()
         control->setMouseTracking(true);
         connect(control, &std::remove_pointer_t<decltype(control)>::mouseMoved, this, &TfrmArchivio::FormMouseMove);
     };
+    clearsStatus(background); // the window round the card
     for (const ShapeSpec &shape : kShapes)
         clearsStatus(placeShape(c, shape));
 
@@ -327,7 +328,6 @@ void TfrmArchivio::buildForm()
     panInfo->setFont(uiFont(QStringLiteral("Tahoma"), 12));
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
     panInfo->setText(QStringLiteral("Pronto per archiviare una nuova scheda..."));
-    panInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // Never seen, never reached by Tab or the mouse; the save parks the focus here.
     btnFocus = new FocusButton(c);
@@ -335,6 +335,12 @@ void TfrmArchivio::buildForm()
     btnFocus->setGeometry(0, 0, 0, 0);
     btnFocus->setFocusPolicy(Qt::NoFocus);
     connect(btnFocus, &QPushButton::clicked, this, &TfrmArchivio::btnFocusClick);
+
+    // The card's labels (captions, card number, status line) are text on their
+    // shapes, not targets of their own: a move over one is a move over the
+    // shape under it.
+    for (QLabel *label : c->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     for (int i = 0; i + 1 < FieldCount; ++i)
         setTabOrder(m_fields[std::size_t(i)], m_fields[std::size_t(i + 1)]);

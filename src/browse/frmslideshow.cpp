@@ -102,7 +102,7 @@ void TfrmSlideshow::TimerTimer()
 void TfrmSlideshow::cmdAvantiClick()
 {
     SlideStep step{SlideStep::EmptyCatalogue};
-    int cards = 0;
+    qint64 cards = 0;
     try {
         std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(m_descriptor);
         if (trimControls(lblPosizione->text()).isEmpty())
@@ -153,7 +153,7 @@ void TfrmSlideshow::subApriFoto()
         imgFoto->setImage(slide);
 }
 
-void TfrmSlideshow::prepareAhead(int cardNumber)
+void TfrmSlideshow::prepareAhead(qint64 cardNumber)
 {
     if (cardNumber > 0)
         m_ahead.prepare(PercorsoFoto(m_descriptor, QString::number(cardNumber)), imgFoto->size());

@@ -44,7 +44,7 @@ protected:
 
 private:
     void showBlank();
-    void prepareAhead(int cardNumber);
+    void prepareAhead(qint64 cardNumber);
 
     const TDescrittoreCategoria &m_descriptor;
     SlideAhead m_ahead;

@@ -221,6 +221,11 @@ bool ListGroup::eventFilter(QObject *watched, QEvent *event)
         emit doubleClicked();
         return true;
     }
+    // A press outside the lines keeps the selection, so that a double-click
+    // there loads the selected line.
+    if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonPress
+        && !lstRecords->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).isValid())
+        return true;
     return QObject::eventFilter(watched, event);
 }
 

@@ -4,9 +4,14 @@
 #include "platform/errors.h"
 #include "platform/programfolder.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace calvetra {
 namespace {
@@ -16,12 +21,87 @@ namespace {
     throw FileError(std::string(what) + ": " + device->errorString().toStdString());
 }
 
+[[noreturn]] void failWithErrno(const char *what, const QString &path)
+{
+    throw FileError(std::string(what) + " " + path.toStdString() + ": " + std::strerror(errno));
+}
+
 constexpr qint64 kRecord = TSchedaMoneta::RecordSize;
+// The last card whose bytes a 64-bit file offset can still reach.
+constexpr qint64 kLastCard = std::numeric_limits<qint64>::max() / kRecord;
+
+// Holds the card file against another copy of the program for one save.
+class SaveLock {
+public:
+    explicit SaveLock(CardFileDevice *file) : m_file(file)
+    {
+        if (m_file && !m_file->lockForSave())
+            throw FileError("cannot lock the card file: " + std::string(std::strerror(errno)));
+    }
+    ~SaveLock()
+    {
+        if (m_file)
+            m_file->unlockAfterSave();
+    }
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+
+private:
+    CardFileDevice *m_file;
+};
+
+// The descriptor of the regular file at path, opened for reading and
+// writing, created when nothing has the name. A link is never followed (a
+// dangling one keeps its name taken), and nothing else than a regular file is
+// opened: a FIFO would block the opening, a device acts on being opened.
+int openRegularFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        throw FileError("not a regular file: " + path.toStdString());
+    int fd = ::open(name.constData(), kFlags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(name.constData(), kFlags | O_CREAT | O_EXCL, 0666);
+        // Another copy of the program created it meanwhile.
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(name.constData(), kFlags);
+    }
+    if (fd < 0)
+        failWithErrno("cannot open the card file", path);
+    // The name may have been given to something else since it was looked at.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw FileError("not a regular file: " + path.toStdString());
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 }
 
+bool CardFileDevice::lockForSave()
+{
+    int result = 0;
+    do
+        result = ::flock(handle(), LOCK_EX);
+    while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+void CardFileDevice::unlockAfterSave()
+{
+    ::flock(handle(), LOCK_UN);
+}
+
+bool CardFileDevice::syncData()
+{
+    return ::fdatasync(handle()) == 0;
+}
+
 ArchivioCategoria::ArchivioCategoria(std::unique_ptr<QIODevice> device)
-    : m_device(std::move(device))
+    : m_device(std::move(device)), m_file(dynamic_cast<CardFileDevice *>(m_device.get()))
 {
 }
 
@@ -31,12 +111,12 @@ ArchivioCategoria::~ArchivioCategoria()
         m_device->close();
 }
 
-int ArchivioCategoria::count() const
+qint64 ArchivioCategoria::count() const
 {
-    return int(m_device->size() / kRecord);
+    return m_device->size() / kRecord;
 }
 
-TSchedaMoneta ArchivioCategoria::read(int n)
+TSchedaMoneta ArchivioCategoria::read(qint64 n)
 {
     if (n < 1 || n > count())
         throw FileError("card number out of range");
@@ -48,18 +128,22 @@ TSchedaMoneta ArchivioCategoria::read(int n)
     return TSchedaMoneta::decode(record);
 }
 
-void ArchivioCategoria::overwrite(int n, const TSchedaMoneta &card)
+void ArchivioCategoria::overwrite(qint64 n, const TSchedaMoneta &card)
 {
     // A card number past the end (the file was shortened outside the program)
     // is written where it belongs; the gap fills with zero bytes.
-    if (n < 1)
+    if (n < 1 || n > kLastCard)
         throw FileError("card number out of range");
+    const SaveLock lock(m_file);
     writeAt((n - 1) * kRecord, card);
 }
 
-int ArchivioCategoria::append(const TSchedaMoneta &card)
+qint64 ArchivioCategoria::append(const TSchedaMoneta &card)
 {
-    const int cards = count();
+    // Counted under the lock: another copy appending meanwhile has finished,
+    // and its card is counted.
+    const SaveLock lock(m_file);
+    const qint64 cards = count();
     writeAt(cards * kRecord, card);
     return cards + 1;
 }
@@ -71,6 +155,19 @@ void ArchivioCategoria::scan(const std::function<void(int, const RecordView &)> 
     scanRecords(*m_device, visit);
 }
 
+QByteArray ArchivioCategoria::bytesToPutBack(qint64 offset, qint64 length)
+{
+    // The save needs none of them: a read that fails only leaves nothing to
+    // put back, and the save goes on.
+    if (offset >= length)
+        return {};
+    const qint64 covered = std::min(kRecord, length - offset);
+    if (!m_device->seek(offset))
+        return {};
+    QByteArray previous = m_device->read(covered);
+    return previous.size() == covered ? previous : QByteArray();
+}
+
 void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &card)
 {
     const QByteArray record = card.encode();
@@ -78,30 +175,26 @@ void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &card)
     // The bytes the record replaces, to put back when the write stops part
     // way: a disk that runs out of room (a size limit, a copy-on-write file
     // system) must not leave a card half old and half new.
-    QByteArray previous;
-    if (offset < length) {
-        const qint64 covered = std::min(kRecord, length - offset);
-        if (!m_device->seek(offset))
-            fail("cannot position", m_device.get());
-        previous = m_device->read(covered);
-        if (previous.size() != covered)
-            fail("short read", m_device.get());
-    }
+    const QByteArray previous = bytesToPutBack(offset, length);
     if (!m_device->seek(offset))
         fail("cannot position", m_device.get());
     auto *file = qobject_cast<QFileDevice *>(m_device.get());
-    if (m_device->write(record) != kRecord || (file && !file->flush())) {
-        // Cut the file back to the length it had, so that a failed save
-        // leaves no stray bytes behind, and put back what was overwritten.
-        const std::string reason = "cannot write: " + m_device->errorString().toStdString();
-        if (!previous.isEmpty() && m_device->seek(offset))
-            m_device->write(previous);
-        if (file && file->size() > length)
-            file->resize(length);
-        if (file)
-            file->flush();
-        throw FileError(reason);
-    }
+    std::string reason;
+    if (m_device->write(record) != kRecord || (file && !file->flush()))
+        reason = "cannot write: " + m_device->errorString().toStdString();
+    else if (m_file && !m_file->syncData())
+        reason = "cannot put the card on the disk: " + std::string(std::strerror(errno));
+    else
+        return;
+    // Cut the file back to the length it had, so that a failed save leaves
+    // no stray bytes behind, and put back what was overwritten.
+    if (!previous.isEmpty() && m_device->seek(offset))
+        m_device->write(previous);
+    if (file && file->size() > length)
+        file->resize(length);
+    if (file)
+        file->flush();
+    throw FileError(reason);
 }
 
 QString cardFilePath(const TDescrittoreCategoria &category)
@@ -116,15 +209,19 @@ std::unique_ptr<ArchivioCategoria> ApriArchivio(const TDescrittoreCategoria &cat
 
 std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path)
 {
-    auto file = std::make_unique<QFile>(path);
-    // NewOnly and ExistingOnly keep creation and opening apart: an existing
-    // file is never created anew or truncated. Unbuffered, so a write that
-    // fails fails at once and leaves nothing behind to be written at close.
-    const QIODevice::OpenMode mode = QIODevice::ReadWrite | QIODevice::Unbuffered
-        | (QFileInfo::exists(path) ? QIODevice::ExistingOnly : QIODevice::NewOnly);
-    if (QFileInfo(path).isDir() || !file->open(mode))
-        fail("cannot open card file", file.get());
-    return std::make_unique<ArchivioCategoria>(std::move(file));
+    return ApriArchivio(path, std::make_unique<CardFileDevice>());
+}
+
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path, std::unique_ptr<CardFileDevice> device)
+{
+    const int fd = openRegularFile(path);
+    // Unbuffered, so that a write that fails fails at once and leaves nothing
+    // behind to be written at close.
+    if (!device->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fail("cannot open the card file", device.get());
+    }
+    return std::make_unique<ArchivioCategoria>(std::move(device));
 }
 
 }

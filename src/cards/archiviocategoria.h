@@ -2,6 +2,7 @@
 #include "cards/categorie.h"
 #include "cards/schedamoneta.h"
 
+#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <functional>
@@ -11,12 +12,28 @@ namespace calvetra {
 
 class RecordView;
 
+// The card file as ApriArchivio opens it: a regular file of the program
+// folder, never reached through a link. A save needs two things of it beyond
+// reading and writing: to hold it against a second running copy of the
+// program while it counts and writes, and to put the written record on the
+// disk before it says so.
+class CardFileDevice : public QFile {
+public:
+    // Waits until no other process is saving into the file, then holds it
+    // (an advisory lock, which every copy of this program takes).
+    virtual bool lockForSave();
+    virtual void unlockAfterSave();
+    // The written data on the disk (fdatasync).
+    virtual bool syncData();
+};
+
 // A catalogue's card file, open for one command: a headerless sequence of
 // TSchedaMoneta records, card N at byte (N - 1) x 3224. Every failure throws
 // FileError; the file closes when the object goes.
 class ArchivioCategoria {
 public:
     // Takes an open device (tests hand in devices that fail on purpose).
+    // Only a CardFileDevice is locked and synced by a save.
     explicit ArchivioCategoria(std::unique_ptr<QIODevice> device);
     ~ArchivioCategoria();
 
@@ -24,18 +41,21 @@ public:
     ArchivioCategoria &operator=(const ArchivioCategoria &) = delete;
 
     // The number of whole records; bytes after the last one are no card.
-    int count() const;
+    qint64 count() const;
 
     // Reads card n (1-based) and only it.
-    TSchedaMoneta read(int n);
+    TSchedaMoneta read(qint64 n);
 
-    // Overwrites card n in place; the other records are untouched, and a
-    // write that fails part way leaves card n as it was. A card past the end
-    // grows the file, the records between filled with zeros.
-    void overwrite(int n, const TSchedaMoneta &card);
+    // Overwrites card n in place, whole, and puts it on the disk; the other
+    // records are untouched, and a write that fails part way leaves card n
+    // as it was. A card past the end grows the file, the records between
+    // filled with zeros.
+    void overwrite(qint64 n, const TSchedaMoneta &card);
 
-    // Writes a new card after the last whole record and gives its number.
-    int append(const TSchedaMoneta &card);
+    // Writes a new card after the last whole record, as the file stands when
+    // no other copy of the program is saving into it, puts it on the disk and
+    // gives its number.
+    qint64 append(const TSchedaMoneta &card);
 
     // Hands every whole record to the visitor in file order, with its card
     // number, reading the file in large blocks from its start.
@@ -43,16 +63,22 @@ public:
 
 private:
     void writeAt(qint64 offset, const TSchedaMoneta &card);
+    QByteArray bytesToPutBack(qint64 offset, qint64 length);
     std::unique_ptr<QIODevice> m_device;
+    CardFileDevice *m_file = nullptr; // m_device, when it is the card file itself
 };
 
 // The card file's path in the program folder.
 QString cardFilePath(const TDescrittoreCategoria &category);
 
 // Opens the catalogue's card file for reading and writing, creating it empty
-// only when it is missing. An existing file that cannot be opened so fails
-// with nothing changed.
+// only when it is missing. Only a regular file is opened, never through a
+// link and never waiting on the file: a link (a dangling one too), a folder,
+// a FIFO or a device in its place fails, as does an existing file that cannot
+// be opened so, with nothing changed.
 std::unique_ptr<ArchivioCategoria> ApriArchivio(const TDescrittoreCategoria &category);
 std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path);
+// The same, over a device of the caller's (tests watch the lock and the sync).
+std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path, std::unique_ptr<CardFileDevice> device);
 
 }

@@ -13,7 +13,7 @@ QString photoFolder();
 // The photo path of a card, from the card-number label's text (trimmed).
 QString PercorsoFoto(const TDescrittoreCategoria &category, const QString &cardNumberLabel);
 
-// Reads a picture in any format the platform decodes, fitted within the given
+// Reads a JPEG, PNG or BMP picture (decodePicture), fitted within the given
 // size (whole without one); a missing, unreadable, foreign or truncated file
 // gives a null image, never a half-decoded one, and so does a FIFO, a device
 // or a file larger than kPhotoFileMaxBytes, unread.

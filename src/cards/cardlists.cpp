@@ -10,10 +10,18 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace calvetra {
 
 namespace {
+
+// Room for a list of every card of the file; a list never numbers more than
+// an int holds (the scan stops there).
+int reservedLines(const ArchivioCategoria &archivio)
+{
+    return int(std::min<qint64>(archivio.count(), std::numeric_limits<int>::max()));
+}
 
 // For each byte of the code page: the byte the find reads (A to Z as a to z)
 // and the character code by which the lists' order weighs it (a to z as A to Z).
@@ -229,7 +237,7 @@ int SummaryLines::find(int selected, const QString &typed, QString &lastKey) con
 SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match)
 {
     SummaryLines listed;
-    listed.reserve(archivio.count());
+    listed.reserve(reservedLines(archivio));
     archivio.scan([&](int number, const RecordView &record) {
         if (match.listed(record))
             listed.add(record, number);
@@ -240,7 +248,7 @@ SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match)
 SummaryLines listWanted(ArchivioCategoria &archivio)
 {
     SummaryLines listed;
-    listed.reserve(archivio.count());
+    listed.reserve(reservedLines(archivio));
     archivio.scan([&](int number, const RecordView &record) {
         if (onWantList(record))
             listed.add(record, number);

@@ -21,12 +21,13 @@ inline constexpr qint64 kPictureMaxPixels = 250'000'000;
 // No photo file comes near this size; a larger file is not read at all.
 inline constexpr qint64 kPhotoFileMaxBytes = qint64(256) << 20;
 
-// Decodes picture bytes in any format the platform reads, turned as the
-// camera recorded it, and scaled down to fit within bounds (a picture smaller
-// than bounds keeps its own size; without bounds the whole picture is
-// decoded). A JPEG is decoded at the reduced size directly, never whole.
-// Anything that is not a whole picture (cut short, foreign, above the limits)
-// gives a null image, never a half-decoded one.
+// Decodes picture bytes as JPEG, PNG or BMP, whichever their first bytes
+// say, and never in any other format; turned as the camera recorded it, and
+// scaled down to fit within bounds (a picture smaller than bounds keeps its
+// own size; without bounds the whole picture is decoded). A JPEG is decoded
+// at the reduced size directly, never whole. Anything that is not a whole
+// picture (cut short, damaged, foreign, above the limits) gives a null image,
+// never a half-decoded one.
 QImage decodePicture(const QByteArray &bytes, QSize bounds = QSize());
 
 // A card's photo as the card editor holds it. A photo that came from a JPEG

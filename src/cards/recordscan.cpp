@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace calvetra {
@@ -55,8 +56,13 @@ void scanRecords(QIODevice &device, const std::function<void(int, const RecordVi
             return;
         held += got;
         qint64 at = 0;
-        for (; at + size <= held; at += size)
+        for (; at + size <= held; at += size) {
+            // The lists number their cards with an int: past it a number would
+            // wrap onto another card, which a save from the list would overwrite.
+            if (number == std::numeric_limits<int>::max())
+                throw FileError("the card file holds more cards than a list can number");
             visit(++number, RecordView(QByteArrayView(block.constData() + at, size)));
+        }
         held -= at;
         std::memmove(block.data(), block.constData() + at, std::size_t(held));
     }

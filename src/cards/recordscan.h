@@ -35,7 +35,8 @@ const CardField &fieldOf(QString TSchedaMoneta::*member);
 // Reads every whole record of the device in file order, from its current
 // position, in large sequential blocks, and hands each to the visitor with
 // its card number (counted from 1). Bytes after the last whole record are no
-// card. A read that fails throws FileError.
+// card. A read that fails throws FileError, as does a file of more cards
+// than an int numbers.
 void scanRecords(QIODevice &device, const std::function<void(int cardNumber, const RecordView &record)> &visit);
 
 }

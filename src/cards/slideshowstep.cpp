@@ -4,11 +4,11 @@
 
 namespace calvetra {
 
-SlideStep advanceSlide(const QString &position, int cards)
+SlideStep advanceSlide(const QString &position, qint64 cards)
 {
     if (cards <= 0)
         return {SlideStep::EmptyCatalogue};
-    const int shown = trimControls(position).toInt(); // empty (or anything but a number) reads as 0
+    const qint64 shown = trimControls(position).toLongLong(); // empty (or anything but a number) reads as 0
     if (shown >= 0 && shown < cards)
         return {SlideStep::ShowCard, shown + 1};
     // After the last card, and past it when the file was replaced by a shorter
@@ -16,7 +16,7 @@ SlideStep advanceSlide(const QString &position, int cards)
     return {SlideStep::StartAgain};
 }
 
-int cardAfter(int shown, int cards)
+qint64 cardAfter(qint64 shown, qint64 cards)
 {
     if (cards <= 0)
         return 0;

@@ -13,13 +13,13 @@ struct SlideStep {
         StartAgain,     // past the last card: the picture stays, the next tick shows card 1
     };
     Kind kind;
-    int card = 0;
+    qint64 card = 0;
 };
 
-SlideStep advanceSlide(const QString &position, int cards);
+SlideStep advanceSlide(const QString &position, qint64 cards);
 
 // The card the next photo change will show once `shown` is on screen (0 when
 // the file holds none): worth preparing ahead.
-int cardAfter(int shown, int cards);
+qint64 cardAfter(qint64 shown, qint64 cards);
 
 }

@@ -6,9 +6,11 @@
 #include "cards/schedamoneta.h"
 #include "platform/text.h"
 #include "platform/cp1252.h"
+#include "platform/errors.h"
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 namespace calvetra {
@@ -44,7 +46,12 @@ void ExportGridModel::load(ArchivioCategoria &archivio)
     m_rows.clear();
     m_edits.clear();
     // The cards the file's length holds; a record cut short at its end is none.
-    const int cards = archivio.count();
+    // A grid numbers its rows with an int: a file of more cards is refused
+    // whole rather than shown as the few its count wraps to.
+    const qint64 count = archivio.count();
+    if (count > std::numeric_limits<int>::max())
+        throw FileError("the card file holds more cards than a grid can show");
+    const int cards = int(count);
     m_rowCount = cards > 0 ? cards : EmptyRows;
     m_rows.reserve(std::size_t(cards));
     try {

@@ -77,12 +77,13 @@ TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
     icoHand = placePicture(c, "icoHand", {528, 32, 31, 25}, QStringLiteral("exp_mano"));
 
     shpInfo = placeShape(c, {"shpInfo", {8, 493, 821, 32}, palette::kSlateBlue, palette::kSlateBlue});
-    // One line from its place to the strip's end, which any of its texts fits.
-    panInfo = place<QLabel>(c, "panInfo", 14, 499, 809, 20);
+    // One line as wide as its text: beside the text the mouse is over the strip.
+    panInfo = place<QLabel>(c, "panInfo", 14, 499);
     panInfo->setFont(uiFont(QStringLiteral("Tahoma"), 12));
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
     panInfo->setWordWrap(false);
     panInfo->setText(QStringLiteral("Esportazione archivio in Microsoft Excel."));
+    panInfo->adjustSize();
     for (GradientBox *shape : {shpSfondo, shpInfo}) {
         shape->setMouseTracking(true);
         connect(shape, &GradientBox::mouseMoved, this, &TfrmExp::FormMouseMove);
@@ -94,8 +95,11 @@ TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
                             QStringLiteral("Visualizza la pagina della guida sensibile al contesto."));
     cmdEsci = placeCommand(c, "cmdEsci", {766, 15, 40, 50}, QStringLiteral("exp_esci"), panInfo,
                            QStringLiteral("Esci da questo ambiente di lavoro."));
-    for (Picture *command : {cmdEsporta, cmdGuida, cmdEsci})
+    for (Picture *command : {cmdEsporta, cmdGuida, cmdEsci}) {
         command->setCursor(Qt::PointingHandCursor);
+        // After the command has set its hint.
+        connect(command, &Picture::mouseMoved, panInfo, &QLabel::adjustSize);
+    }
     connect(cmdEsporta, &Picture::clicked, this, &TfrmExp::cmdEsportaClick);
     connect(cmdGuida, &Picture::clicked, this, &TfrmExp::cmdGuidaClick);
     connect(cmdEsci, &Picture::clicked, this, &TfrmExp::cmdEsciClick);
@@ -151,8 +155,13 @@ void TfrmExp::FormShow()
         m_loaded = true;
     } catch (const std::exception &) {
         // A grid that misses cards must never be exported as if it were the catalogue.
-        dialogs().messageDlg(this, ErroreAccessoArchivio(), MsgDlgType::Error, MsgDlgButtons::OkCancel);
+        showAccessError();
     }
+}
+
+void TfrmExp::showAccessError()
+{
+    dialogs().messageDlg(this, ErroreAccessoArchivio(), MsgDlgType::Error, MsgDlgButtons::OkCancel);
 }
 
 std::unique_ptr<ArchivioCategoria> TfrmExp::openCardFile()
@@ -164,8 +173,10 @@ void TfrmExp::cmdEsportaClick()
 {
     // The document holds what the grid shows, an edit still open in a cell included.
     grdRecords->commitOpenEdit();
-    if (!m_loaded)
+    if (!m_loaded) {
+        showAccessError();
         return;
+    }
     if (dialogs().messageDlg(this, kAskExport, MsgDlgType::Confirmation, MsgDlgButtons::YesNo) != ModalResult::Yes)
         return;
     const QString path = exportFilePath(m_descriptor);
@@ -192,6 +203,7 @@ void TfrmExp::cmdEsciClick()
 void TfrmExp::FormMouseMove()
 {
     panInfo->clear();
+    panInfo->adjustSize();
 }
 
 void TfrmExp::keyPressEvent(QKeyEvent *event)

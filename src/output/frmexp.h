@@ -63,6 +63,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showAccessError();
+
     const TDescrittoreCategoria &m_descriptor;
     ExportGridModel *m_records;
     bool m_shown = false;

@@ -170,8 +170,11 @@ void TfrmCambiaPassword::cmdOKClick()
             txtPasswordOld->setFocus();
             return;
         }
-        // Case counts here, although the password is stored in capitals.
-        if (trimControls(txtPasswordNew->text()) != trimControls(txtConferma->text())) {
+        // Case counts here, although the password is stored in capitals. A
+        // new password the store cannot hold is refused as one not confirmed:
+        // it would be stored as another.
+        if (trimControls(txtPasswordNew->text()) != trimControls(txtConferma->text())
+            || !canStorePassword(txtPasswordNew->text())) {
             dialogs().showMessage(this, QStringLiteral("Attenzione: la nuova password non è stata confermata "
                                                        "correttamente. E' necessario reinserire entrambi i "
                                                        "valori."));

@@ -1,3 +1,4 @@
+#include "appendingeditor.h"
 #include "cards/archiviocategoria.h"
 #include "cards/messaggi.h"
 #include "cards/archiviofoto.h"
@@ -9,11 +10,13 @@
 #include "help/helptexts.h"
 #include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/hover.h"
 #include "testsupport/photos.h"
 #include "testsupport/records.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 #include "testsupport/typing.h"
+#include "testsupport/watchedcardfile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -23,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QtTest>
 
 using namespace calvetra;
@@ -44,21 +49,42 @@ using test::solidImage;
 
 using test::typeText;
 
+QString photoPathIn(const test::TestFolder &folder, qint64 n)
+{
+    return folder.file(QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(n));
+}
+
 bool sameColour(const QImage &image, QColor color)
 {
     return !image.isNull() && QColor(image.pixel(image.width() / 2, image.height() / 2)) == color;
 }
 
+// A card editor whose card file writes what it is asked into a log.
+class WatchedEditor : public TfrmArchivio {
+public:
+    using TfrmArchivio::TfrmArchivio;
+    const std::shared_ptr<test::CardFileLog> log = std::make_shared<test::CardFileLog>();
+
+protected:
+    std::unique_ptr<ArchivioCategoria> openCardFile() override
+    {
+        return ApriArchivio(cardFilePath(descriptor()), std::make_unique<test::WatchedCardFile>(log));
+    }
+};
+
 // One 1-cent card editor over its own program folder and scripted dialogs.
-struct Editor {
+template <class Window = TfrmArchivio>
+struct EditorOf {
     test::TestFolder folder;
     test::ScriptedDialogs dialogs;
     Wiring wiring;
-    TfrmArchivio window{TCategoria::Cent_01, wiring};
+    Window window{TCategoria::Cent_01, wiring};
 
-    Editor()
+    EditorOf()
     {
         window.show();
+        // Without a window manager to do it, nothing else activates the window.
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
@@ -73,9 +99,10 @@ struct Editor {
     }
 
     QByteArray cardFile() const { return folder.read(kCardFile); }
-    QString photoPath(int n) const { return folder.file(QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(n)); }
+    QString photoPath(qint64 n) const { return photoPathIn(folder, n); }
     bool showsPlaceholder() const { return window.photo() == window.imgBianco->image(); }
 };
+using Editor = EditorOf<>;
 
 }
 
@@ -89,6 +116,8 @@ private slots:
     void window_showingEmptiesTheCard();
     void window_closingTellsTheMenuAndHides();
     void window_hintsInTheStatusLine();
+    void window_backgroundClearsTheHint_data();
+    void window_backgroundClearsTheHint();
     void window_enterCyclesThroughTheFields();
     void window_comboKeepsTypedTextAndMarksNoItem();
     void window_cardHelp();
@@ -107,6 +136,11 @@ private slots:
     void save_thenEnterEmptiesOnlyTheScreen();
     void save_photoKeepsItsBytesAndIsWrittenOnce();
     void save_cardWithoutPhotoStoresThePlaceholderAsShown();
+    void save_twoRunningCopiesNeverShareACard();
+    void save_isOnTheDiskBeforeItIsReported_data();
+    void save_isOnTheDiskBeforeItIsReported();
+    void save_failedSyncIsAnAccessError();
+    void save_cardNumbersPast32Bits();
 
     void duplicate_onANewCardOnlyWarns();
     void duplicate_makesANewCardWithTheSameData();
@@ -231,17 +265,48 @@ void TestCardEditor::window_closingTellsTheMenuAndHides()
 void TestCardEditor::window_hintsInTheStatusLine()
 {
     Editor e;
-    QTest::mouseMove(e.window.command(QStringLiteral("cmdSalva")));
+    test::hover(e.window.command(QStringLiteral("cmdSalva")));
     QCOMPARE(e.window.panInfo->text(), QStringLiteral("Salva la scheda in archivio."));
-    QTest::mouseMove(e.window.txtNote);
+    test::hover(e.window.txtNote);
     QCOMPARE(e.window.panInfo->text(), QStringLiteral("Salva la scheda in archivio."));
-    QTest::mouseMove(e.window.chkMancolista);
+    test::hover(e.window.chkMancolista);
     QCOMPARE(e.window.panInfo->text(),
              QStringLiteral("Spunta questa casella per includere la moneta corrente nella mancolista."));
-    QTest::mouseMove(e.window.imgFoto);
+    test::hover(e.window.imgFoto);
     QCOMPARE(e.window.panInfo->text(), QString());
-    QTest::mouseMove(e.window.command(QStringLiteral("cmdMancolista")));
+    test::hover(e.window.command(QStringLiteral("cmdMancolista")));
     QCOMPARE(e.window.panInfo->text(), QStringLiteral("Visualizza la mancolista delle monete da 1 centesimo."));
+}
+
+void TestCardEditor::window_backgroundClearsTheHint_data()
+{
+    QTest::addColumn<QString>("over"); // a control of the window, or the window itself
+    QTest::addColumn<QPoint>("at");    // in that control; (-1, -1) for its centre
+    QTest::addColumn<bool>("cleared");
+    const QPoint centre(-1, -1);
+    QTest::newRow("the window outside the card") << "frmArchivio_Cent_01" << QPoint(4, 4) << true;
+    QTest::newRow("the card's background") << "panContainer" << QPoint(2, 2) << true;
+    QTest::newRow("the card number's box") << "lblPosizione" << centre << true;
+    QTest::newRow("a caption on the section") << "lblCodice" << QPoint(3, 3) << true;
+    QTest::newRow("a caption of the lowest row") << "lblNote" << QPoint(3, 3) << true;
+    QTest::newRow("the description banner") << "icoDescrizione" << centre << true;
+    QTest::newRow("a field") << "txtCodice" << centre << false;
+    QTest::newRow("a combo edit") << "txtRarita" << QPoint(10, 10) << false;
+}
+
+void TestCardEditor::window_backgroundClearsTheHint()
+{
+    QFETCH(QString, over);
+    QFETCH(QPoint, at);
+    QFETCH(bool, cleared);
+    Editor e;
+    QWidget *target = over == e.window.objectName() ? &e.window : e.window.findChild<QWidget *>(over);
+    QVERIFY2(target, qPrintable(over));
+    test::hover(e.window.command(QStringLiteral("cmdEsci")));
+    const QString hint = QStringLiteral("Esci da questa schermata di lavoro.");
+    QCOMPARE(e.window.panInfo->text(), hint);
+    test::hover(target, at);
+    QCOMPARE(e.window.panInfo->text(), cleared ? QString() : hint);
 }
 
 void TestCardEditor::window_enterCyclesThroughTheFields()
@@ -951,6 +1016,128 @@ void TestCardEditor::save_cardWithoutPhotoStoresThePlaceholderAsShown()
         const QColor c = shown.pixelColor(corner);
         QVERIFY2(qMin(qMin(c.red(), c.green()), c.blue()) > 240, qPrintable(c.name()));
     }
+}
+
+void TestCardEditor::save_twoRunningCopiesNeverShareACard()
+{
+    // Two copies of the program on one folder, each saving 200 new cards at
+    // the same time: every card gets a number of its own, and its photo is
+    // its own card's.
+    constexpr int kEach = 200;
+    test::TestFolder folder;
+    const QStringList tags{QStringLiteral("A"), QStringLiteral("B")};
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (const QString &tag : tags) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QStringLiteral(CALVETRA_APPENDING_EDITOR), {folder.path(), tag, QString::number(kEach)});
+        QVERIFY(process->waitForStarted());
+        copies.push_back(std::move(process));
+    }
+    for (const auto &process : copies) {
+        while (!process->canReadLine())
+            QVERIFY2(process->waitForReadyRead(60000), "an editor process never got ready");
+        QCOMPARE(process->readLine(), QByteArray("ready\n"));
+    }
+    for (const auto &process : copies)
+        process->write("go\n");
+    for (const auto &process : copies)
+        QVERIFY(process->waitForBytesWritten());
+    for (const auto &process : copies) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+    }
+
+    const QByteArray bytes = folder.read(kCardFile);
+    QCOMPARE(bytes.size(), 2 * kEach * kRecordSize);
+    QSet<QString> seen;
+    for (int n = 1; n <= 2 * kEach; ++n) {
+        const QString description = TSchedaMoneta::decode(bytes.mid((n - 1) * kRecordSize, kRecordSize)).Descrizione;
+        QVERIFY2(!seen.contains(description), qPrintable(description + QStringLiteral(" saved twice")));
+        seen.insert(description);
+        const qsizetype blank = description.indexOf(u' ');
+        const QSize expected = test::photoSizeOf(description.left(blank), description.mid(blank + 1).toInt());
+        QVERIFY2(QImageReader(photoPathIn(folder, n)).size() == expected,
+                 qPrintable(QStringLiteral("card %1 (%2) has another card's photo").arg(n).arg(description)));
+    }
+    for (const QString &tag : tags) {
+        for (int i = 1; i <= kEach; ++i)
+            QVERIFY(seen.contains(test::appendedDescription(tag, i)));
+    }
+}
+
+void TestCardEditor::save_isOnTheDiskBeforeItIsReported_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("new card") << QString() << kInserted;
+    QTest::newRow("card 2") << QStringLiteral("2") << kUpdated;
+}
+
+void TestCardEditor::save_isOnTheDiskBeforeItIsReported()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, message);
+    EditorOf<WatchedEditor> e;
+    e.folder.write(kCardFile, cardRecords(3));
+    e.fillRequired(QStringLiteral("Salvata"));
+    e.window.lblPosizione->setText(label);
+    QStringList atTheMessage;
+    e.dialogs.onNextDialog([&] { atTheMessage = e.window.log->events; });
+    e.dialogs.expectMessageDlg(ModalResult::Ok, message);
+    e.click("cmdSalva");
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    // Written, synced and the lock let go, all before the message.
+    QCOMPARE(atTheMessage, (QStringList{"lock", "write", "sync", "unlock"}));
+}
+
+void TestCardEditor::save_failedSyncIsAnAccessError()
+{
+    EditorOf<WatchedEditor> e;
+    e.folder.write(kCardFile, cardRecords(2));
+    e.window.log->failSync = true;
+    for (const QString &label : {QString(), QStringLiteral("2")}) {
+        e.fillRequired(QStringLiteral("Non salvata"));
+        e.window.lblPosizione->setText(label);
+        e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+        e.click("cmdSalva");
+        VERIFY_DIALOGS_DONE(e.dialogs);
+        QCOMPARE(e.window.lblPosizione->text(), label);
+        // Nothing is said to be saved, and the cards are as they were.
+        QCOMPARE(e.cardFile(), cardRecords(2));
+        QVERIFY(!QFileInfo::exists(e.photoPath(3)));
+        QVERIFY(!QFileInfo::exists(e.photoPath(2)));
+    }
+}
+
+void TestCardEditor::save_cardNumbersPast32Bits()
+{
+    // A sparse file of 2^32 + 5 cards, card 6 of them written: a count of
+    // 32 bits takes it for 5 cards and appends over card 6.
+    const qint64 cards = (qint64(1) << 32) + 5;
+    Editor e;
+    e.folder.write(kCardFile, cardRecords(6));
+    {
+        QFile file(e.folder.file(kCardFile));
+        if (!file.open(QIODevice::ReadWrite) || !file.resize(cards * kRecordSize))
+            QSKIP("this file system holds no sparse file of 14 TB");
+    }
+    e.click("cmdUltimo");
+    QCOMPARE(e.window.lblPosizione->text(), QString::number(cards));
+    e.click("cmdNuovo");
+    e.fillRequired(QStringLiteral("Dopo l'ultima"));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QCOMPARE(e.window.lblPosizione->text(), QString::number(cards + 1));
+    QVERIFY(QFileInfo::exists(e.photoPath(cards + 1)));
+    QFile file(e.folder.file(kCardFile));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.size(), (cards + 1) * kRecordSize);
+    QCOMPARE(file.read(6 * kRecordSize), cardRecords(6));
+    QVERIFY(file.seek(cards * kRecordSize));
+    QCOMPARE(fieldBytes(file.read(kRecordSize), "Descrizione"), QByteArray("Dopo l'ultima"));
 }
 
 void TestCardEditor::photo_cameraPhotoLoadsShowsAndZooms()

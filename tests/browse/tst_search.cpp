@@ -32,6 +32,8 @@ struct Search {
     {
         window.lblMemory->setText(token);
         window.show();
+        // Without a window manager to do it, nothing else activates the window.
+        window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&window));
     }
 
@@ -122,7 +124,8 @@ private slots:
     void reload_cardChangedMeanwhile();
     void reload_tokenCheck_data();
     void reload_tokenCheck();
-    void reload_withoutSelectionCloses();
+    void reload_doubleClickOutsideTheLines_data();
+    void reload_doubleClickOutsideTheLines();
     void reload_accessErrorKeepsTheWindow();
 
     void find_throughTheWindow();
@@ -471,20 +474,33 @@ void TestSearch::reload_tokenCheck()
     QCOMPARE(c.editor.lblPosizione->text(), loads ? QStringLiteral("1") : QString());
 }
 
-void TestSearch::reload_withoutSelectionCloses()
+void TestSearch::reload_doubleClickOutsideTheLines_data()
 {
+    QTest::addColumn<int>("selected"); // the line selected first, -1 for none
+    QTest::newRow("no line selected: closes, loads nothing") << -1;
+    QTest::newRow("the selected line is loaded") << 0;
+}
+
+void TestSearch::reload_doubleClickOutsideTheLines()
+{
+    QFETCH(int, selected);
     Catalogue c;
     c.write({coin(QStringLiteral("IT-1"), QStringLiteral("Dante"))});
     Search s(c);
     s.run();
     QCOMPARE(s.list().selectedRow(), -1);
     QListView *view = s.list().lstRecords;
+    if (selected >= 0)
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(view->model()->index(selected, 0)).center());
     const QPoint empty(20, view->viewport()->height() - 5);
+    QVERIFY(!view->indexAt(empty).isValid());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
     QVERIFY2(c.dialogs.done(), qPrintable(c.report()));
     QVERIFY(!s.window.isVisible());
-    QVERIFY(c.editor.lblPosizione->text().isEmpty());
+    QCOMPARE(c.editor.lblPosizione->text(), selected >= 0 ? QStringLiteral("1") : QString());
+    QCOMPARE(c.editor.txtDescrizione->text(), selected >= 0 ? QStringLiteral("Dante") : QString());
 }
 
 void TestSearch::reload_accessErrorKeepsTheWindow()

@@ -51,7 +51,8 @@ private slots:
     void fill_withoutCardFile();
     void fill_accessError();
     void reload_loadsTheClickedCard();
-    void reload_withoutSelectionCloses();
+    void reload_doubleClickOutsideTheLines_data();
+    void reload_doubleClickOutsideTheLines();
     void reload_accessErrorKeepsTheWindow();
     void print_wantListTitle();
 };
@@ -175,17 +176,37 @@ void TestWantList::reload_loadsTheClickedCard()
     QCOMPARE(middle(c.editor.photo()), QColor(Qt::red));
 }
 
-void TestWantList::reload_withoutSelectionCloses()
+void TestWantList::reload_doubleClickOutsideTheLines_data()
 {
+    QTest::addColumn<bool>("listed"); // a wanted card in the list
+    QTest::addColumn<int>("selected"); // the line selected first, -1 for none
+    QTest::newRow("an empty list: closes, loads nothing") << false << -1;
+    QTest::newRow("no line selected: closes, loads nothing") << true << -1;
+    QTest::newRow("the selected line is loaded") << true << 0;
+}
+
+void TestWantList::reload_doubleClickOutsideTheLines()
+{
+    QFETCH(bool, listed);
+    QFETCH(int, selected);
     Catalogue c;
+    if (listed)
+        c.write({wanted(QStringLiteral("A-1"))});
     WantList w(c);
     QListView *view = w.list().lstRecords;
-    const QPoint empty(20, 20);
+    // The window opens with no line selected.
+    QCOMPARE(w.list().selectedRow(), -1);
+    if (selected >= 0)
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(view->model()->index(selected, 0)).center());
+    const QPoint empty(20, view->viewport()->height() - 5);
+    QVERIFY(!view->indexAt(empty).isValid());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, empty);
     QVERIFY2(c.dialogs.done(), qPrintable(c.report()));
     QVERIFY(!w.window.isVisible());
-    QVERIFY(c.editor.lblPosizione->text().isEmpty());
+    QCOMPARE(c.editor.lblPosizione->text(), selected >= 0 ? QStringLiteral("1") : QString());
+    QCOMPARE(c.editor.txtCodice->text(), selected >= 0 ? QStringLiteral("A-1") : QString());
 }
 
 void TestWantList::reload_accessErrorKeepsTheWindow()

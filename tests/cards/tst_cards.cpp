@@ -12,9 +12,15 @@
 #include "testsupport/testfolder.h"
 
 #include <QImageReader>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtTest>
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include <sys/stat.h>
 
 using namespace calvetra;
 
@@ -52,6 +58,55 @@ QByteArray withBytesAfterFirstSegment(QByteArray jpeg, const QByteArray &bytes)
     return jpeg.insert(next, bytes);
 }
 
+// The JPEG with its first scan cut down to the frame's first component, as
+// a file whose components come one scan each begins; a JPEG decoder keeps
+// every coefficient of such a picture until its last scan.
+QByteArray withFirstScanOfOneComponent(const QByteArray &jpeg)
+{
+    const qsizetype sos = jpeg.indexOf("\xFF\xDA");
+    const int components = uchar(jpeg[sos + 4]);
+    const qsizetype data = sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
+    return jpeg.left(sos) + QByteArray("\xFF\xDA\x00\x08\x01", 5) + jpeg.mid(sos + 5, 2)
+        + jpeg.mid(sos + 5 + 2 * components, 3) + jpeg.mid(data);
+}
+
+// The JPEG with a copy of its frame header that declares another size put
+// in right behind the first.
+QByteArray withSecondFrame(const QByteArray &jpeg, int width, int height)
+{
+    const qsizetype frame = jpeg.indexOf("\xFF\xC2");
+    const qsizetype end = frame + 2 + ((uchar(jpeg[frame + 2]) << 8) | uchar(jpeg[frame + 3]));
+    const QByteArray second = declaringSize(jpeg.left(2) + jpeg.mid(frame, end - frame), width, height).mid(2);
+    return jpeg.left(end) + second + jpeg.mid(end);
+}
+
+// The first half of a JPEG closed with its end marker: the decoder reaches
+// the marker before the last block of its scan.
+QByteArray withScanCutShort(const QByteArray &jpeg)
+{
+    return jpeg.left(jpeg.size() / 2) + "\xFF\xD9";
+}
+
+// The JPEG claiming a JFIF version that does not exist, which the decoder
+// warns of while it reads the header.
+QByteArray withUnknownJfifVersion(QByteArray jpeg)
+{
+    jpeg[11] = 2; // the major version, after the marker, length and "JFIF\0" of the first segment
+    return jpeg;
+}
+
+QByteArray withStrayByteAfterStart(QByteArray jpeg)
+{
+    return jpeg.insert(2, '\x32');
+}
+
+QByteArray svgWithPicture(const QByteArray &href)
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
+           "height='100'><image width='100' height='100' xlink:href='"
+        + href + "'/></svg>";
+}
+
 // A PNG that declares its size and holds a little compressed data: the
 // decoder has the header to go by, and nothing in the file hints at the size.
 QByteArray pngDeclaringSize(quint32 width, quint32 height)
@@ -80,13 +135,44 @@ QByteArray pngDeclaringSize(quint32 width, quint32 height)
     return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", rows) + chunk("IEND", QByteArray());
 }
 
-QByteArray bmpBytes(const QImage &image)
+// A device as long as a card file of that many bytes that holds none of
+// them: it reads as zeros, and keeps what is written with its offset.
+class HollowDevice : public QIODevice {
+public:
+    explicit HollowDevice(qint64 size) : m_size(size) { open(QIODevice::ReadWrite); }
+    qint64 size() const override { return m_size; }
+    QList<QPair<qint64, QByteArray>> writes;
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 got = std::clamp<qint64>(m_size - pos(), 0, maxSize);
+        std::memset(data, 0, std::size_t(got));
+        return got;
+    }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        writes.append({pos(), QByteArray(data, size)});
+        m_size = std::max(m_size, pos() + size);
+        return size;
+    }
+
+private:
+    qint64 m_size;
+};
+
+QByteArray pictureBytes(const QImage &image, const char *format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray bmpBytes(const QImage &image)
+{
+    return pictureBytes(image, "BMP");
 }
 
 }
@@ -117,12 +203,17 @@ private slots:
     void file_failedWriteLeavesTheLengthItHad();
     void file_outOfRangeCardFails();
     void file_overwritePastTheEndGrowsTheFile();
+    void file_overwriteNeedsNothingRead();
+    void file_countsPast32Bits();
     void accessErrorText();
 
     void photo_decodedAtTheSizeShown_data();
     void photo_decodedAtTheSizeShown();
     void photo_jpegFileKeepsItsBytes();
     void photo_otherPicturesAreStoredOnWhite();
+    void photo_onlyWholeJpegPngOrBmp_data();
+    void photo_onlyWholeJpegPngOrBmp();
+    void photo_damageSeenWhateverTheLoggingRules();
     // Before any large picture is built, so the peak memory they measure is their own.
     void photo_bombsAreUnreadableWithinTheLimit_data();
     void photo_bombsAreUnreadableWithinTheLimit();
@@ -418,6 +509,37 @@ void TestCards::file_overwritePastTheEndGrowsTheFile()
     QCOMPARE(fieldBytes(bytes.mid(3 * kRecordSize), "Descrizione"), QByteArray("quarta"));
 }
 
+void TestCards::file_overwriteNeedsNothingRead()
+{
+    // Not a byte of the file can be read: card 2 is replaced whole all the same.
+    auto device = std::make_unique<test::FailingDevice>(cardRecords(3), 0);
+    QBuffer *buffer = device.get();
+    ArchivioCategoria archivio(std::move(device));
+    archivio.overwrite(2, cardWith(QStringLiteral("nuova")));
+    QCOMPARE(buffer->data().mid(kRecordSize, kRecordSize), cardWith(QStringLiteral("nuova")).encode());
+    QCOMPARE(buffer->data().left(kRecordSize), cardRecords(1));
+}
+
+void TestCards::file_countsPast32Bits()
+{
+    // 2^32 + 5 cards: a count of 32 bits would say 5, and append over card 6.
+    const qint64 cards = (qint64(1) << 32) + 5;
+    auto device = std::make_unique<HollowDevice>(cards * kRecordSize);
+    HollowDevice *hollow = device.get();
+    ArchivioCategoria archivio(std::move(device));
+    QCOMPARE(archivio.count(), cards);
+    QCOMPARE(archivio.read(cards).Descrizione, QString());
+    const TSchedaMoneta card = cardWith(QStringLiteral("nuova"));
+    QCOMPARE(archivio.append(card), cards + 1);
+    QCOMPARE(hollow->writes.size(), 1);
+    QCOMPARE(hollow->writes.first().first, cards * kRecordSize);
+    QCOMPARE(hollow->writes.first().second, card.encode());
+    archivio.overwrite(cards - 1, card);
+    QCOMPARE(hollow->writes.last().first, (cards - 2) * kRecordSize);
+    // A card number whose offset no file can have is refused, not wrapped.
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.overwrite(std::numeric_limits<qint64>::max() / 1000, card));
+}
+
 void TestCards::accessErrorText()
 {
     const QString text = ErroreAccessoArchivio();
@@ -504,6 +626,81 @@ void TestCards::photo_otherPicturesAreStoredOnWhite()
     QVERIFY(photo.isJpegFile());
 }
 
+void TestCards::photo_onlyWholeJpegPngOrBmp_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size"); // none: refused, the placeholder shows
+    const QImage picture = test::detailedPicture(QSize(400, 300));
+    const QByteArray jpeg = test::jpegBytes(picture);
+    const QByteArray png = pictureBytes(picture, "PNG");
+    const QByteArray bmp = bmpBytes(picture);
+    const QSize whole(400, 300);
+
+    QTest::newRow("JPEG") << jpeg << whole;
+    QTest::newRow("PNG") << png << whole;
+    QTest::newRow("BMP") << bmp << whole;
+    QTest::newRow("JPEG, a stray byte after the start marker") << withStrayByteAfterStart(jpeg) << whole;
+    // As some cameras leave them: skipped once the picture is whole.
+    QTest::newRow("JPEG, bytes before the end marker") << QByteArray(jpeg).insert(jpeg.size() - 2, QByteArray(4, '\0'))
+                                                       << whole;
+
+    // Formats the platform reads too, chosen by the content whatever the name.
+    QTest::newRow("SVG") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                                       "<rect width='100' height='100' fill='red'/></svg>")
+                         << QSize();
+    QTest::newRow("SVG naming a picture beside it") << svgWithPicture("@FOLDER@vicina.png") << QSize();
+    QTest::newRow("SVG naming a FIFO") << svgWithPicture("@FOLDER@attesa") << QSize();
+    QTest::newRow("XPM") << pictureBytes(picture, "XPM") << QSize();
+    QTest::newRow("PPM") << pictureBytes(picture, "PPM") << QSize();
+    QTest::newRow("ICO") << pictureBytes(picture.scaled(64, 48), "ICO") << QSize();
+    QTest::newRow("GIF") << QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==")
+                         << QSize();
+
+    QTest::newRow("JPEG cut short behind a stray byte") << withStrayByteAfterStart(jpeg).left(jpeg.size() / 2)
+                                                         << QSize();
+    QTest::newRow("JPEG scan cut short") << withScanCutShort(jpeg) << QSize();
+    // The decoder's first warning is of the stray byte; it tells of nothing after it.
+    QTest::newRow("JPEG scan cut short behind a stray byte") << withScanCutShort(withStrayByteAfterStart(jpeg))
+                                                             << QSize();
+    QTest::newRow("JPEG scan cut short behind a header warning") << withScanCutShort(withUnknownJfifVersion(jpeg))
+                                                                 << QSize();
+    QTest::newRow("progressive JPEG scan cut short behind a stray byte")
+        << withScanCutShort(withStrayByteAfterStart(test::jpegBytes(picture, {.progressive = true}))) << QSize();
+    QTest::newRow("PNG cut short") << png.left(png.size() / 2) << QSize();
+    QTest::newRow("BMP cut short") << bmp.left(bmp.size() / 2) << QSize();
+}
+
+void TestCards::photo_onlyWholeJpegPngOrBmp()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    test::TestFolder folder;
+    // What the SVG rows name: a picture and a FIFO that no one writes, which would block a reader.
+    folder.write(QStringLiteral("vicina.png"), pictureBytes(test::detailedPicture(QSize(100, 100)), "PNG"));
+    QCOMPARE(mkfifo(QFile::encodeName(folder.file(QStringLiteral("attesa"))).constData(), 0600), 0);
+    file.replace("@FOLDER@", QFile::encodeName(folder.path()));
+    const QString name = folder.file(QStringLiteral("Moneta_Cent_01_1.jpg"));
+    folder.write(QStringLiteral("Moneta_Cent_01_1.jpg"), file);
+
+    const QImage whole = decodePicture(file);
+    QCOMPARE(whole.isNull() ? QSize() : whole.size(), size);
+    const CardPhoto photo = CardPhoto::fromFile(name, QSize(308, 308));
+    QCOMPARE(photo.isNull() ? QSize() : photo.size(), size);
+    QCOMPARE(readPicture(name, QSize(308, 308)).isNull(), !size.isValid());
+}
+
+void TestCards::photo_damageSeenWhateverTheLoggingRules()
+{
+    // Rules that silence the decoder's warnings must not silence the damage they tell of.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false\nqt.*=false"));
+    const QByteArray jpeg = test::jpegBytes(QSize(400, 300));
+    const bool refused = decodePicture(withScanCutShort(jpeg)).isNull();
+    const bool whole = !decodePicture(jpeg).isNull();
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(refused);
+    QVERIFY(whole);
+}
+
 void TestCards::photo_bombsAreUnreadableWithinTheLimit_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -516,6 +713,11 @@ void TestCards::photo_bombsAreUnreadableWithinTheLimit_data()
     const QByteArray progressiveBomb = declaringSize(tinyProgressive, 15000, 15000);
     QTest::newRow("progressive, behind bytes that are no marker")
         << withBytesAfterFirstSegment(progressiveBomb, "\x32\x32\x32");
+    QTest::newRow("progressive, one stray byte after the start marker")
+        << withStrayByteAfterStart(declaringSize(tinyProgressive, 15000, 16000));
+    QTest::newRow("baseline, first scan of one component") << withFirstScanOfOneComponent(declaringSize(tiny, 15000, 16000));
+    // The decoder honours only the first frame header and refuses a second.
+    QTest::newRow("a second frame header declaring more") << withSecondFrame(tinyProgressive, 15000, 16000);
     QTest::newRow("PNG, 60000 x 60000") << pngDeclaringSize(60000, 60000);
     // Few enough pixels to be read, but 900 MB decoded whole.
     QTest::newRow("PNG, 15000 x 15000") << pngDeclaringSize(15000, 15000);

@@ -410,32 +410,37 @@ void TestLists::remembered_keyPerWindowAndCatalogue()
 void TestLists::slideshow_steps_data()
 {
     QTest::addColumn<QString>("position");
-    QTest::addColumn<int>("cards");
+    QTest::addColumn<qint64>("cards");
     QTest::addColumn<int>("kind");
-    QTest::addColumn<int>("card");
-    QTest::addColumn<int>("prepared"); // the card after the one on screen
+    QTest::addColumn<qint64>("card");
+    QTest::addColumn<qint64>("prepared"); // the card after the one on screen
 
-    QTest::newRow("first tick") << QString() << 3 << int(SlideStep::ShowCard) << 1 << 2;
-    QTest::newRow("next card") << QStringLiteral(" 2 ") << 3 << int(SlideStep::ShowCard) << 3 << 1;
-    QTest::newRow("last card stays one more tick") << QStringLiteral("3") << 3 << int(SlideStep::StartAgain) << 0 << 1;
-    QTest::newRow("after the reset: card 1") << QStringLiteral("0") << 3 << int(SlideStep::ShowCard) << 1 << 2;
-    QTest::newRow("file shortened under the show: start again")
-        << QStringLiteral("7") << 3 << int(SlideStep::StartAgain) << 0 << 1;
-    QTest::newRow("single card") << QStringLiteral("0") << 1 << int(SlideStep::ShowCard) << 1 << 1;
-    QTest::newRow("no card") << QStringLiteral("2") << 0 << int(SlideStep::EmptyCatalogue) << 0 << 0;
+    const auto row = [](const char *name, const QString &position, qint64 cards, SlideStep::Kind kind, qint64 card,
+                        qint64 prepared) { QTest::newRow(name) << position << cards << int(kind) << card << prepared; };
+    row("first tick", QString(), 3, SlideStep::ShowCard, 1, 2);
+    row("next card", QStringLiteral(" 2 "), 3, SlideStep::ShowCard, 3, 1);
+    row("last card stays one more tick", QStringLiteral("3"), 3, SlideStep::StartAgain, 0, 1);
+    row("after the reset: card 1", QStringLiteral("0"), 3, SlideStep::ShowCard, 1, 2);
+    row("file shortened under the show: start again", QStringLiteral("7"), 3, SlideStep::StartAgain, 0, 1);
+    row("single card", QStringLiteral("0"), 1, SlideStep::ShowCard, 1, 1);
+    row("no card", QStringLiteral("2"), 0, SlideStep::EmptyCatalogue, 0, 0);
+    // Past 2^32 cards the numbers go on, never wrapping onto card 5.
+    const qint64 past32Bits = (qint64(1) << 32) + 5;
+    row("past 2^32 cards", QString::number(past32Bits - 1), past32Bits, SlideStep::ShowCard, past32Bits, 1);
+    row("past 2^32 cards, the last", QString::number(past32Bits), past32Bits, SlideStep::StartAgain, 0, 1);
 }
 
 void TestLists::slideshow_steps()
 {
     QFETCH(QString, position);
-    QFETCH(int, cards);
+    QFETCH(qint64, cards);
     QFETCH(int, kind);
-    QFETCH(int, card);
-    QFETCH(int, prepared);
+    QFETCH(qint64, card);
+    QFETCH(qint64, prepared);
     const SlideStep step = advanceSlide(position, cards);
     QCOMPARE(int(step.kind), kind);
     QCOMPARE(step.card, card);
-    const int shown = step.kind == SlideStep::ShowCard ? step.card : 0;
+    const qint64 shown = step.kind == SlideStep::ShowCard ? step.card : 0;
     QCOMPARE(cardAfter(shown, cards), prepared);
 }
 

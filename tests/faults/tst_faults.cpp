@@ -10,7 +10,10 @@
 #include "archive/frmallegacartella.h"
 #include "archive/frmarchivio.h"
 #include "archive/frmwebcam.h"
+#include "browse/frmtrova.h"
+#include "browse/listgroup.h"
 #include "browse/slide.h"
+#include "browse/summarylistmodel.h"
 #include "cards/archiviocategoria.h"
 #include "cards/foglioesportazione.h"
 #include "cards/messaggi.h"
@@ -284,14 +287,20 @@ private:
     QSKIP(qPrintable((stage).refused()))
 
 // Records the case for the closing table and checks the bytes.
-void account(Fault fault, const char *writer, const QString &outcome, const Snapshot &expected, const Snapshot &after,
-             bool sameEntries)
+void account(const QString &fault, const char *writer, const QString &outcome, const Snapshot &expected,
+             const Snapshot &after, bool sameEntries)
 {
     const qint64 lost = bytesLost(expected, after);
-    outcomes() << Outcome{faultName(fault), QString::fromLatin1(writer), outcome, lost};
+    outcomes() << Outcome{fault, QString::fromLatin1(writer), outcome, lost};
     QCOMPARE(lost, 0);
     if (sameEntries)
         QCOMPARE(after.entries, expected.entries); // nothing half written left beside
+}
+
+void account(Fault fault, const char *writer, const QString &outcome, const Snapshot &expected, const Snapshot &after,
+             bool sameEntries)
+{
+    account(faultName(fault), writer, outcome, expected, after, sameEntries);
 }
 
 // The 1-cent card editor over the stage's program folder.
@@ -323,16 +332,9 @@ struct Editor {
     }
 };
 
-// A card file that is a link to a device opens as a sequential device,
-// which refuses to be positioned: the save fails there, before any write.
-void ignoreDeviceSeek()
-{
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Cannot call seek on a sequential device")));
-}
-
 QString failedSaveOutcome(Fault fault)
 {
-    return fault == Fault::FullDevice ? QStringLiteral("error shown (a device is never positioned), nothing saved")
+    return fault == Fault::FullDevice ? QStringLiteral("error shown (a link is never opened), nothing saved")
                                       : QStringLiteral("error shown, nothing reported saved");
 }
 
@@ -373,6 +375,12 @@ private slots:
     void exportDocumentOnAFailingDevice();
     void webcamStill_data();
     void webcamStill();
+
+    void cardFileInPlaceOfTheSave_data();
+    void cardFileInPlaceOfTheSave();
+    void cardFileInPlaceOfTheReaders_data();
+    void cardFileInPlaceOfTheReaders();
+    void cardFileSparseReadsPromptly();
 
 private slots:
     // A link, a special file or a folder where a file is written or read.
@@ -425,8 +433,6 @@ void TestFaults::cardAppend()
     QFETCH(Fault, fault);
     Stage stage(fault);
     STAGE_OR_SKIP(stage);
-    if (fault == Fault::FullDevice)
-        ignoreDeviceSeek();
     stage.write(kCardFile, cardRecords(2));
     Editor e;
     e.fillRequired(QStringLiteral("Terza"));
@@ -472,7 +478,8 @@ void TestFaults::cardOverwrite_data()
     QTest::newRow("full tmpfs") << Fault::FullDisk << QByteArray() << true;
     QTest::newRow("/dev/full") << Fault::FullDevice << QByteArray() << false;
     QTest::newRow("folder in place") << Fault::FolderInPlace << QByteArray() << false;
-    QTest::newRow("replaced by other cards") << Fault::Replaced << otherCards(3) << false;
+    // The card on screen is card 2 whatever the file holds there now.
+    QTest::newRow("replaced by other cards") << Fault::Replaced << otherCards(3) << true;
     QTest::newRow("replaced by other cards, card 2 the same") << Fault::Replaced
                                                               << withRecord(otherCards(3), 2, cardRecords(2).mid(kRecordSize))
                                                               << true;
@@ -485,8 +492,6 @@ void TestFaults::cardOverwrite()
     QFETCH(bool, saved);
     Stage stage(fault);
     STAGE_OR_SKIP(stage);
-    if (fault == Fault::FullDevice)
-        ignoreDeviceSeek();
     stage.write(kCardFile, cardRecords(3));
     stage.write(photoName(2), test::jpegBytes(QSize(40, 30)));
     Editor e;
@@ -508,15 +513,12 @@ void TestFaults::cardOverwrite()
     if (saved) {
         before.files[kCardFile] = withRecord(before.files.value(kCardFile), 2, e.window.RaccogliScheda().encode());
         account(fault, "card save (overwrite)",
-                fault == Fault::Replaced ? QStringLiteral("saved: the new file holds the same card there")
+                fault == Fault::Replaced ? QStringLiteral("saved over card 2 of the new file, its other cards intact")
                                          : QStringLiteral("saved in place, reported saved, other cards intact"),
                 before, stage.snap(), true);
     } else {
         QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
-        account(fault, "card save (overwrite)",
-                fault == Fault::Replaced ? QStringLiteral("refused with the access error, the new file's card kept")
-                                         : failedSaveOutcome(fault),
-                before, stage.snap(), true);
+        account(fault, "card save (overwrite)", failedSaveOutcome(fault), before, stage.snap(), true);
     }
 }
 
@@ -1313,6 +1315,173 @@ void TestFaults::attachmentOpen()
     QTest::mouseClick(window.btnApri01, Qt::LeftButton);
     VERIFY_DIALOGS_DONE(dialogs);
     obstacle.verifyUnchanged();
+}
+
+// ---- what stands in the card file's place ---------------------------------
+
+namespace {
+
+// Puts something other than a regular file where the card file belongs:
+// "link outside" (to a file of cards outside the program folder), "dangling
+// link", "fifo", "device" (a character device made here), "folder", "link to
+// /dev/zero". Gives why it cannot be made, empty when it was.
+QString putInPlace(const Stage &stage, const QString &kind)
+{
+    const QByteArray path = QFile::encodeName(stage.file(kCardFile));
+    int made = 0;
+    if (kind == QLatin1String("link outside"))
+        made = ::symlink(QFile::encodeName(stage.outside(QStringLiteral("schede.pro"), cardRecords(2))).constData(),
+                         path.constData());
+    else if (kind == QLatin1String("dangling link"))
+        made = ::symlink(QFile::encodeName(QFileInfo(stage.outside(QStringLiteral("x"), {})).path()
+                                           + QStringLiteral("/nuovo.pro")).constData(),
+                         path.constData());
+    else if (kind == QLatin1String("link to /dev/zero"))
+        made = ::symlink("/dev/zero", path.constData());
+    else if (kind == QLatin1String("fifo"))
+        made = ::mkfifo(path.constData(), 0666);
+    else if (kind == QLatin1String("device"))
+        made = ::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3));
+    else if (kind == QLatin1String("folder"))
+        made = ::mkdir(path.constData(), 0777);
+    return made == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// What is outside the program folder or in the card file's place, as lstat
+// and the bytes of a regular file give it.
+QString describe(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("nothing");
+    QString what = QStringLiteral("mode %1 device %2").arg(info.st_mode, 0, 8).arg(info.st_rdev);
+    if (S_ISLNK(info.st_mode))
+        what += QStringLiteral(" to ") + QFile::symLinkTarget(path);
+    if (S_ISREG(info.st_mode)) {
+        QFile f(path);
+        if (f.open(QIODevice::ReadOnly))
+            what += QStringLiteral(" bytes ") + QString::fromLatin1(f.readAll().toHex());
+    }
+    return what;
+}
+
+QString outsideOf(const Stage &stage)
+{
+    return QFileInfo(stage.outside(QStringLiteral("x"), {})).path();
+}
+
+// Everything the user keeps outside the program folder, described.
+QStringList outsideFiles(const Stage &stage)
+{
+    QStringList described;
+    QDirIterator it(outsideOf(stage), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    while (it.hasNext())
+        described << it.next() + u' ' + describe(it.filePath());
+    described.sort();
+    return described;
+}
+
+}
+
+void TestFaults::cardFileInPlaceOfTheSave_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("label"); // empty: a new card
+    for (const char *kind : {"link outside", "dangling link", "fifo", "device", "folder"}) {
+        QTest::addRow("%s, new card", kind) << QString::fromLatin1(kind) << QString();
+        QTest::addRow("%s, card 1", kind) << QString::fromLatin1(kind) << QStringLiteral("1");
+    }
+}
+
+void TestFaults::cardFileInPlaceOfTheSave()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, label);
+    Stage stage(Fault::Replaced); // a plain program folder; nothing is replaced here
+    const QString refused = putInPlace(stage, kind);
+    if (!refused.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("cannot make a %1 here: %2").arg(kind, refused)));
+    Editor e;
+    if (!label.isEmpty())
+        e.window.MostraScheda(cardWith(QStringLiteral("Moneta 1")), 1);
+    e.fillRequired(QStringLiteral("Nuova"));
+    e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+    const Snapshot before = stage.snap();
+    const QString inPlace = describe(stage.file(kCardFile));
+    const QStringList outside = outsideFiles(stage);
+    e.click("cmdSalva");
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
+    QCOMPARE(e.window.lblPosizione->text(), label);
+    QCOMPARE(describe(stage.file(kCardFile)), inPlace);
+    QCOMPARE(outsideFiles(stage), outside);
+    account(kind, label.isEmpty() ? "card save (append)" : "card save (overwrite)",
+            QStringLiteral("access error, nothing written"), before, stage.snap(), true);
+}
+
+void TestFaults::cardFileInPlaceOfTheReaders_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reader");
+    for (const char *kind : {"fifo", "link to /dev/zero", "device", "link outside"}) {
+        QTest::addRow("%s, navigation", kind) << QString::fromLatin1(kind) << QStringLiteral("navigation");
+        QTest::addRow("%s, search list", kind) << QString::fromLatin1(kind) << QStringLiteral("search list");
+    }
+}
+
+void TestFaults::cardFileInPlaceOfTheReaders()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reader);
+    Stage stage(Fault::Replaced); // a plain program folder; nothing is replaced here
+    const QString refused = putInPlace(stage, kind);
+    if (!refused.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("cannot make a %1 here: %2").arg(kind, refused)));
+    const QString inPlace = describe(stage.file(kCardFile));
+    const QStringList outside = outsideFiles(stage);
+    Editor e;
+    if (reader == QLatin1String("navigation")) {
+        e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+        e.click("cmdUltimo");
+        QCOMPARE(e.window.lblPosizione->text(), QString());
+    } else {
+        TfrmTrova search(&e.window, TCategoria::Cent_01, e.wiring);
+        search.lblMemory->setText(QStringLiteral("cent_01"));
+        search.show();
+        e.dialogs.expectMessage(ErroreAccessoArchivio());
+        QTest::mouseClick(search.btnCerca, Qt::LeftButton);
+        QCOMPARE(search.list->model()->rowCount(), 0);
+    }
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QCOMPARE(describe(stage.file(kCardFile)), inPlace);
+    QCOMPARE(outsideFiles(stage), outside);
+    QVERIFY2(test::peakMemoryMB() < 400, qPrintable(QString::number(test::peakMemoryMB())));
+    outcomes() << Outcome{kind, QStringLiteral("card file read (") + reader + u')',
+                          QStringLiteral("access error at once, nothing read"), 0};
+}
+
+void TestFaults::cardFileSparseReadsPromptly()
+{
+    // 8 GB of cards that take no room on the disk: a card is read alone,
+    // never the whole file.
+    Stage stage(Fault::Replaced); // a plain program folder; nothing is replaced here
+    const qint64 cards = (qint64(8) << 30) / kRecordSize;
+    {
+        QFile file(stage.file(kCardFile));
+        if (!file.open(QIODevice::WriteOnly) || !file.resize(cards * kRecordSize))
+            QSKIP("this file system holds no sparse file of 8 GB");
+    }
+    Editor e;
+    e.window.txtNote->setText(QStringLiteral("sullo schermo"));
+    e.click("cmdUltimo");
+    QCOMPARE(e.window.lblPosizione->text(), QString::number(cards));
+    QCOMPARE(e.window.txtNote->text(), QString()); // a record of zeros is a card of empty fields
+    e.click("cmdPrimo");
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("1"));
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QVERIFY2(test::peakMemoryMB() < 400, qPrintable(QString::number(test::peakMemoryMB())));
+    outcomes() << Outcome{QStringLiteral("sparse 8 GB"), QStringLiteral("card file read (navigation)"),
+                          QStringLiteral("first and last card shown at once"), 0};
 }
 
 QTEST_MAIN(TestFaults)

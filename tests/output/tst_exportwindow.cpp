@@ -11,6 +11,7 @@
 #include "platform/forms/picture.h"
 #include "platform/text.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/hover.h"
 #include "testsupport/modal.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
@@ -367,6 +368,9 @@ void TestExportWindow::window_hints()
         {w.shpSfondo, {2, 2}, QString()},
         {w.cmdEsci, {20, 20}, QStringLiteral("Esci da questo ambiente di lavoro.")},
         {w.panInfo, {5, 5}, QStringLiteral("Esci da questo ambiente di lavoro.")},
+        // The hint line is as wide as its text: right of it lies the strip.
+        {w.shpInfo, {700, 16}, QString()},
+        {w.cmdEsci, {20, 20}, QStringLiteral("Esci da questo ambiente di lavoro.")},
         {w.shpInfo, {2, 2}, QString()},
         {w.cmdEsci, {20, 20}, QStringLiteral("Esci da questo ambiente di lavoro.")},
         {w.panContainer, {3, 300}, QString()},
@@ -374,7 +378,7 @@ void TestExportWindow::window_hints()
         {&w, {4, 4}, QString()},
     };
     for (const auto &move : moves) {
-        QTest::mouseMove(move.over, move.at);
+        test::hover(move.over, move.at);
         QVERIFY2(w.panInfo->text() == move.hint,
                  qPrintable(move.over->objectName() + QStringLiteral(": ") + w.panInfo->text()));
     }
@@ -543,9 +547,14 @@ void TestExportWindow::grid_failedReadKeepsEarlierCards()
     for (int row = 0; row < 12; ++row)
         QCOMPARE(f.cell(row, 1), row < 4 ? QStringLiteral("Moneta %1").arg(row + 1) : QString());
 
-    // A grid that misses cards is never exported.
-    f.clickExport();
-    VERIFY_DIALOGS_DONE(f.dialogs);
+    // A grid that misses cards is never exported: the export tells why, each time.
+    for (int click = 0; click < 2; ++click) {
+        f.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+        f.clickExport();
+        VERIFY_DIALOGS_DONE(f.dialogs);
+        QCOMPARE(f.dialogs.calls().last().type, MsgDlgType::Error);
+        QCOMPARE(f.dialogs.calls().last().buttons, MsgDlgButtons::OkCancel);
+    }
     QCOMPARE(f.folder.read(kExportFile), QByteArray("previous export"));
 }
 
@@ -569,8 +578,10 @@ void TestExportWindow::grid_cardFileThatCannotBeRead()
     QCOMPARE(f.grid().rowCount(), 10);
     QCOMPARE(f.cell(0, 0), QString());
 
+    f.dialogs.expectMessageDlg(ModalResult::Cancel, ErroreAccessoArchivio());
     f.clickExport();
     VERIFY_DIALOGS_DONE(f.dialogs);
+    QCOMPARE(f.dialogs.calls().last().type, MsgDlgType::Error);
     QCOMPARE(QFileInfo::exists(f.folder.file(kExportFile)), previousExport);
     if (previousExport)
         QCOMPARE(f.folder.read(kExportFile), QByteArray("previous export"));

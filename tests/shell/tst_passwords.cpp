@@ -24,6 +24,7 @@ private slots:
     void store_writesNormalisedPasswordIntoMissingFile();
     void store_normalisesOnlyAsciiLetters_data();
     void store_normalisesOnlyAsciiLetters();
+    void store_refusesAPasswordItCannotHold();
 };
 
 void TestPasswords::crypt_scramblesTwoUpperDigitsPerCharacter()
@@ -115,6 +116,19 @@ void TestPasswords::store_normalisesOnlyAsciiLetters()
     QFETCH(QString, normalised);
     QCOMPARE(normalisePassword(typed), normalised);
     QCOMPARE(DecryptHex(EncryptHex(normalisePassword(typed))), normalised);
+}
+
+void TestPasswords::store_refusesAPasswordItCannotHold()
+{
+    // Its low bytes alone would make another password, one that others open.
+    test::TestFolder folder;
+    writePassword(QStringLiteral("MONETE"));
+    const QByteArray before = folder.read(QStringLiteral("unins000.dll"));
+    for (const QString &password : {QStringLiteral("中文"), QStringLiteral("moneta😀")}) {
+        QVERIFY(!canStorePassword(password));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, writePassword(password));
+        QCOMPARE(folder.read(QStringLiteral("unins000.dll")), before);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPasswords)

@@ -111,6 +111,8 @@ private slots:
     void change_wrongOldPassword();
     void change_mismatchedConfirmation();
     void change_success();
+    void change_newPasswordTheStoreCannotHold_data();
+    void change_newPasswordTheStoreCannotHold();
     void change_failedWriteKeepsThePasswordFile();
     void change_keepsTheByteOrderMark();
     void change_closeReturnsToLoginUnchanged();
@@ -229,6 +231,8 @@ void TestShell::login_acceptsNormalisedPassword_data()
     QTest::newRow("accented letter in other case") << "CITTÉ" << "cittè" << false;
     QTest::newRow("accented letter as stored") << "CITTÉ" << "cittÉ" << true;
     QTest::newRow("no password file") << "" << "anything" << false;
+    // As an earlier version stored "中文中文": characters without a byte never match.
+    QTest::newRow("characters the store cannot hold") << "????" << "中文中文" << false;
 }
 
 void TestShell::login_acceptsNormalisedPassword()
@@ -401,6 +405,50 @@ void TestShell::change_success()
     typeText(p.login()->txtPassword, QStringLiteral("monete2002"));
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
     typeText(p.login()->txtPassword, QStringLiteral("cOLLEZIONE"));
+    QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(p.dialogs);
+    QVERIFY(p.menu()->isVisible());
+}
+
+void TestShell::change_newPasswordTheStoreCannotHold_data()
+{
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accented letters") << "Città àèìòù ÿ" << true;
+    QTest::newRow("Windows-1252 signs above 255") << "€ Œ š “ ” …" << true;
+    QTest::newRow("Chinese") << "中文中文中文中文" << false;
+    QTest::newRow("one Greek letter among Latin") << "monetaα" << false;
+    QTest::newRow("Cyrillic") << "монета" << false;
+}
+
+void TestShell::change_newPasswordTheStoreCannotHold()
+{
+    QFETCH(QString, fresh);
+    QFETCH(bool, accepted);
+    Program p;
+    storePassword(p.folder, QStringLiteral("MONETE2002"));
+    const QByteArray before = p.folder.read(QStringLiteral("unins000.dll"));
+    p.start();
+    openChange(p);
+    TfrmCambiaPassword *c = p.change();
+    typeChange(c, QStringLiteral("monete2002"), fresh, fresh);
+    p.dialogs.expectMessage(accepted ? kChanged : kMismatch);
+    QTest::mouseClick(c->cmdOK, Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(p.dialogs);
+    if (!accepted) {
+        QCOMPARE(p.folder.read(QStringLiteral("unins000.dll")), before);
+        QCOMPARE(c->txtPasswordOld->text(), QStringLiteral("monete2002"));
+        QCOMPARE(c->txtPasswordNew->text(), QString());
+        QCOMPARE(c->txtConferma->text(), QString());
+        QCOMPARE(c->focusWidget(), c->txtPasswordNew);
+        return;
+    }
+    // The password set opens the gate, and the old one no longer does.
+    QVERIFY(p.login()->isVisible());
+    p.dialogs.expectMessage(kWrong);
+    typeText(p.login()->txtPassword, QStringLiteral("monete2002"));
+    QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
+    typeText(p.login()->txtPassword, fresh);
     QTest::mouseClick(p.login()->cmdOK, Qt::LeftButton);
     VERIFY_DIALOGS_DONE(p.dialogs);
     QVERIFY(p.menu()->isVisible());

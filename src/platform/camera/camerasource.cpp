@@ -5,23 +5,26 @@
 #include <QCoreApplication>
 #include <QLibrary>
 
-#ifndef CALVETRA_CAMERA_MODULE_FOLDER
-#define CALVETRA_CAMERA_MODULE_FOLDER ""
-#endif
-
 namespace calvetra {
+
+QStringList cameraModuleFolders()
+{
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    // The tests run from folders of their own and name where the build put
+    // the module.
+    const QString tests = qEnvironmentVariable(kTestCameraModuleFolderVariable);
+    if (!tests.isEmpty())
+        folders << tests;
+    return folders;
+}
+
 namespace {
 
-// The module beside the program, or where the build put it (for the tests,
-// which run from folders of their own). Looked for once.
+// Looked for once.
 MakeSystemCamera systemCameraMaker()
 {
     static const MakeSystemCamera maker = [] {
-        const QString folders[] = {QCoreApplication::applicationDirPath(),
-                                   QString::fromUtf8(CALVETRA_CAMERA_MODULE_FOLDER)};
-        for (const QString &folder : folders) {
-            if (folder.isEmpty())
-                continue;
+        for (const QString &folder : cameraModuleFolders()) {
             QLibrary module(folder + QStringLiteral("/calvetra-camera"));
             if (auto make = reinterpret_cast<MakeSystemCamera>(module.resolve(kMakeSystemCamera)))
                 return make; // a loaded module stays loaded

@@ -1,11 +1,21 @@
 #pragma once
 #include "platform/camera/framesource.h"
 
+#include <QStringList>
 #include <memory>
 
 namespace calvetra {
 
 class SystemCamera;
+
+// The environment variable through which the tests name the build's folder
+// of the camera module; the program never sets it.
+inline constexpr char kTestCameraModuleFolderVariable[] = "CALVETRA_TEST_CAMERA_MODULE_FOLDER";
+
+// The folders searched for the camera module, in order: the program's own
+// folder, then the one the tests name, if any. No folder of the build is
+// compiled in, so a copied program folder runs only its own module.
+QStringList cameraModuleFolders();
 
 // The system's default camera through the platform's media services (the
 // media module, loaded at the first camera made), with every setting left

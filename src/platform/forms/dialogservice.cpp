@@ -14,12 +14,22 @@ namespace {
 
 FileDialogChoice run(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode);
 
+// The entries' descriptions, in order.
+QStringList filterDescriptions(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList descriptions;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        descriptions << parts.at(i).simplified();
+    return descriptions;
+}
+
 class QtDialogService final : public DialogService {
 public:
     void showMessage(QWidget *parent, const QString &text) override
     {
         QMessageBox box(parent);
-        box.setWindowTitle(QStringLiteral(" "));
+        box.setWindowTitle(QString());
         box.setIcon(QMessageBox::NoIcon);
         box.setTextFormat(Qt::PlainText);
         box.setText(withDisplayLineBreaks(text));
@@ -86,6 +96,8 @@ FileDialogChoice run(QWidget *parent, const FileDialogRequest &request, QFileDia
     QFileDialog dialog(parent, request.title);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    // The entries read as their descriptions alone: those already name their patterns.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = toolkitFilter(request.filter).split(QStringLiteral(";;"));
     dialog.setNameFilters(filters);
     if (request.filterIndex >= 0 && request.filterIndex < filters.size())
@@ -97,7 +109,12 @@ FileDialogChoice run(QWidget *parent, const FileDialogRequest &request, QFileDia
         dialog.selectFile(request.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return {dialog.selectedFiles().constFirst(), int(filters.indexOf(dialog.selectedNameFilter()))};
+    // With the details hidden the dialog may name the chosen entry by its description alone.
+    const QString chosen = dialog.selectedNameFilter();
+    qsizetype index = filters.indexOf(chosen);
+    if (index < 0)
+        index = filterDescriptions(request.filter).indexOf(chosen.simplified());
+    return {dialog.selectedFiles().constFirst(), int(index)};
 }
 
 DialogService *&installed()

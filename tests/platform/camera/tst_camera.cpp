@@ -45,6 +45,8 @@ private slots:
     void handOver_sourceGone_data();
     void handOver_sourceGone();
     void handOver_sourceGoesWhileTheCameraKeepsPosting();
+    void moduleFolders_programFolderFirst_data();
+    void moduleFolders_programFolderFirst();
     void systemCamera_noCameraHere();
     void systemCamera_madeByTheMediaModule();
 };
@@ -140,6 +142,38 @@ void TestCamera::handOver_sourceGoesWhileTheCameraKeepsPosting()
     stop = true;
     camera.join();
     QCOMPARE(afterClose.load(), 0);
+}
+
+void TestCamera::moduleFolders_programFolderFirst_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("testFolder");
+    QTest::addColumn<QStringList>("after");
+    // Unnamed, the program's folder is the only one: a program copied out
+    // of the build never loads the build's module.
+    QTest::newRow("no folder named") << false << QString() << QStringList();
+    QTest::newRow("named empty") << true << QString() << QStringList();
+    QTest::newRow("build folder named") << true << QStringLiteral("/build folder/Calvetra")
+                                        << QStringList{QStringLiteral("/build folder/Calvetra")};
+}
+
+void TestCamera::moduleFolders_programFolderFirst()
+{
+    QFETCH(bool, named);
+    QFETCH(QString, testFolder);
+    QFETCH(QStringList, after);
+    const QByteArray saved = qgetenv(kTestCameraModuleFolderVariable);
+    const bool wasSet = qEnvironmentVariableIsSet(kTestCameraModuleFolderVariable);
+    if (named)
+        qputenv(kTestCameraModuleFolderVariable, testFolder.toUtf8());
+    else
+        qunsetenv(kTestCameraModuleFolderVariable);
+    const QStringList folders = cameraModuleFolders();
+    if (wasSet)
+        qputenv(kTestCameraModuleFolderVariable, saved);
+    else
+        qunsetenv(kTestCameraModuleFolderVariable);
+    QCOMPARE(folders, QStringList{QCoreApplication::applicationDirPath()} + after);
 }
 
 void TestCamera::systemCamera_noCameraHere()

@@ -2,6 +2,13 @@
 #include "platform/forms/opener.h"
 #include "testsupport/scripteddialogs.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace calvetra;
@@ -14,7 +21,31 @@ private slots:
     void opener_goesThroughTheDialogService();
     void fileFilter_inTheToolkitsForm_data();
     void fileFilter_inTheToolkitsForm();
+    void realFileDialog_showsTheDescriptionsAsWritten_data();
+    void realFileDialog_showsTheDescriptionsAsWritten();
+    void realMessageBox_plainOneHasAnEmptyTitle();
 };
+
+namespace {
+
+// Runs `look` on the modal dialog once it is open, then closes it with `close`;
+// any other modal window is closed unseen, so that the test cannot hang on it.
+template <class Dialog, class Look, class Close>
+void onModal(Look look, Close close)
+{
+    QTimer::singleShot(0, [look, close] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (QWidget *other = QApplication::activeModalWidget())
+                other->close();
+            return;
+        }
+        look(*dialog);
+        close(*dialog);
+    });
+}
+
+}
 
 void TestForms::opener_buildsAddresses_data()
 {
@@ -66,6 +97,78 @@ void TestForms::fileFilter_inTheToolkitsForm()
     QFETCH(QString, filter);
     QFETCH(QString, toolkit);
     QCOMPARE(toolkitFilter(filter), toolkit);
+}
+
+void TestForms::realFileDialog_showsTheDescriptionsAsWritten_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("entry"); // the entry the dialog starts on and the file is chosen with
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("photo open, second entry")
+        << QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)|*.jpg;*.jpeg|Immagine Bitmap (*.bmp)|*.bmp") << 1
+        << QStringList{QStringLiteral("Immagine JPEG (*.jpg; *.jpeg)"), QStringLiteral("Immagine Bitmap (*.bmp)")}
+        << QStringLiteral("moneta.bmp");
+    QTest::newRow("photo save") << QStringLiteral("File Jpeg (*.jpg)|*.jpg") << 0
+                                << QStringList{QStringLiteral("File Jpeg (*.jpg)")} << QStringLiteral("moneta.jpg");
+    QTest::newRow("attachment, every file") << QStringLiteral("Tutti i file (*.*)") << 0
+                                            << QStringList{QStringLiteral("Tutti i file (*.*)")}
+                                            << QStringLiteral("LEGGIMI");
+}
+
+void TestForms::realFileDialog_showsTheDescriptionsAsWritten()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, entry);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(file);
+    QFile made(path);
+    QVERIFY(made.open(QIODevice::WriteOnly));
+    made.close();
+
+    QStringList offered;
+    int startedOn = -1;
+    onModal<QFileDialog>(
+        [&](QFileDialog &dialog) {
+            if (auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+                for (int i = 0; i < types->count(); ++i)
+                    offered << types->itemText(i);
+                startedOn = types->currentIndex();
+            }
+        },
+        [path](QFileDialog &dialog) {
+            dialog.selectFile(path);
+            QMetaObject::invokeMethod(&dialog, "accept");
+        });
+    FileDialogRequest request;
+    request.title = QStringLiteral("Selezionare un file");
+    request.filter = filter;
+    request.filterIndex = entry;
+    const FileDialogChoice choice = dialogs().openFile(nullptr, request);
+    QCOMPARE(offered, shown);
+    QCOMPARE(startedOn, entry);
+    QCOMPARE(choice.path, path);
+    QCOMPARE(choice.filterIndex, entry);
+}
+
+void TestForms::realMessageBox_plainOneHasAnEmptyTitle()
+{
+    QString title = QStringLiteral("not seen");
+    QString text;
+    int buttons = 0;
+    onModal<QMessageBox>(
+        [&](QMessageBox &box) {
+            title = box.windowTitle();
+            text = box.text();
+            buttons = int(box.buttons().size());
+        },
+        [](QMessageBox &box) { box.button(QMessageBox::Ok)->click(); });
+    dialogs().showMessage(nullptr, QStringLiteral("Modifica della password completata con successo."));
+    QCOMPARE(title, QString());
+    QCOMPARE(text, QStringLiteral("Modifica della password completata con successo."));
+    QCOMPARE(buttons, 1);
 }
 
 QTEST_MAIN(TestForms)
