@@ -35,6 +35,11 @@ private slots:
     void ini_failedWriteKeepsPreviousFile();
     void ini_writeOverFolderFails();
 
+    void files_readStopsAtTheCap_data();
+    void files_readStopsAtTheCap();
+    void files_copyStopsAtTheCap();
+    void files_uncommittedWriteLeavesThePreviousFile();
+
     void formats_shortDateUsesRegionalSeparator_data();
     void formats_shortDateUsesRegionalSeparator();
     void formats_longTimeWithoutTheZone_data();
@@ -246,6 +251,55 @@ void TestPlatform::ini_writeOverFolderFails()
     QVERIFY_THROWS_EXCEPTION(FileError, writeIniString(folder.file(QStringLiteral("dir.ini")), QStringLiteral("A"),
                                                        QStringLiteral("B"), QStringLiteral("C")));
     QVERIFY(folderExists(folder.file(QStringLiteral("dir.ini"))));
+}
+
+void TestPlatform::files_readStopsAtTheCap_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("empty") << 0 << true;
+    QTest::newRow("one byte under the cap") << 99 << true;
+    QTest::newRow("at the cap") << 100 << true;
+    QTest::newRow("one byte over the cap") << 101 << false;
+}
+
+void TestPlatform::files_readStopsAtTheCap()
+{
+    QFETCH(int, size);
+    QFETCH(bool, read);
+    test::TestFolder folder;
+    const QByteArray bytes(size, 'x');
+    folder.write(QStringLiteral("f"), bytes);
+    if (read)
+        QCOMPARE(readWholeFile(folder.file(QStringLiteral("f")), 100), bytes);
+    else
+        QVERIFY_THROWS_EXCEPTION(FileError, readWholeFile(folder.file(QStringLiteral("f")), 100));
+}
+
+void TestPlatform::files_copyStopsAtTheCap()
+{
+    test::TestFolder folder;
+    folder.write(QStringLiteral("source"), QByteArray(101, 's'));
+    folder.write(QStringLiteral("target"), "before");
+    QVERIFY_THROWS_EXCEPTION(FileError, copyFileReplacing(folder.file(QStringLiteral("source")),
+                                                          folder.file(QStringLiteral("target")), 100));
+    QCOMPARE(folder.read(QStringLiteral("target")), QByteArray("before"));
+    copyFileReplacing(folder.file(QStringLiteral("source")), folder.file(QStringLiteral("target")), 101);
+    QCOMPARE(folder.read(QStringLiteral("target")), QByteArray(101, 's'));
+}
+
+void TestPlatform::files_uncommittedWriteLeavesThePreviousFile()
+{
+    test::TestFolder folder;
+    folder.write(QStringLiteral("f"), "before");
+    {
+        FileReplacer file(folder.file(QStringLiteral("f")));
+        file.write("half of the new");
+        QVERIFY(file.device().flush());
+    }
+    QCOMPARE(folder.read(QStringLiteral("f")), QByteArray("before"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("f")});
 }
 
 void TestPlatform::formats_shortDateUsesRegionalSeparator_data()
