@@ -35,10 +35,11 @@ set(_uses_testsupport platform forms camera cards)
 # Other places and the libraries they may use: the program's entry point
 # hands over to the shell; the installer prepares the program folder; the
 # fuzz targets read with the libraries without windows (of the shell only
-# its password store, the one part of it they link).
+# its password store, the one part of it they link) and hold the lists
+# against the test support's plain reference.
 set(_extra_main src/main.cpp shell)
 set(_extra_installer tools/installer platform help shell)
-set(_extra_fuzz fuzz/ platform cards resources shell)
+set(_extra_fuzz fuzz/ platform cards resources shell testsupport)
 # The fault-injection suite drives every writer, from the card file to the
 # password change, so it may use every library and the test support.
 set(_extra_faults tests/faults platform forms report camera cards help archive browse output shell resources testsupport)

@@ -7,11 +7,6 @@
 namespace calvetra {
 namespace {
 
-char foldedDown(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // The record's code page maps every byte to one character and back, so a
 // run of characters occurs in the decoded field exactly when its bytes occur
 // in the stored ones; the fold touches A to Z only, in both.
@@ -20,7 +15,7 @@ bool containsFolded(QByteArrayView field, const QByteArray &needle)
     const qsizetype n = needle.size();
     for (qsizetype start = 0; start + n <= field.size(); ++start) {
         qsizetype i = 0;
-        while (i < n && foldedDown(field[start + i]) == needle[i])
+        while (i < n && lowerAsciiLetter(field[start + i]) == needle[i])
             ++i;
         if (i == n)
             return true;
@@ -41,10 +36,7 @@ CardMatch::CardMatch(const std::vector<SearchCriterion> &criteria)
         // A character that no record can hold: the criterion never matches.
         if (!fitsCp1252(c.text))
             continue;
-        QByteArray bytes = encodeCp1252(c.text);
-        for (char &b : bytes)
-            b = foldedDown(b);
-        m_needles.push_back({c.field, bytes});
+        m_needles.push_back({c.field, encodeCp1252(lowerAsciiLetters(c.text))});
     }
 }
 
