@@ -42,30 +42,21 @@ bool lineContainsKey(QStringView line, QStringView key)
 
 int findInList(const QStringList &lines, int selected, const QString &typed, QString &lastKey)
 {
-    const int count = int(lines.size());
-    if (count == 0)
+    if (lines.isEmpty())
         return -1;
-    if (selected < 0 || selected >= count)
-        selected = 0;
+    const int count = int(lines.size());
+    const int from = selected >= 0 && selected < count ? selected : 0;
     const QString key = lowerAsciiLetters(typed);
-
-    // The same key again goes on after the selected line, which is tested
-    // last; a new key starts from the first line, which is tested first.
-    const bool again = key == lastKey;
+    const bool sameKey = key == lastKey;
     lastKey = key;
-    if (key.isEmpty())
-        return selected;
-    const int start = again ? selected : 0;
-    if (!again && lineContainsKey(lines.at(0), key))
-        return 0;
-    for (int step = 1; step <= count; ++step) {
-        const int i = (start + step) % count;
+    // A new key tests the lines from the first; the same key again from the
+    // one after the selected line round to the selected line itself.
+    for (int step = 0; step < count; ++step) {
+        const int i = sameKey ? (from + 1 + step) % count : step;
         if (lineContainsKey(lines.at(i), key))
             return i;
-        if (i == start)
-            break;
     }
-    return selected;
+    return from;
 }
 
 }
