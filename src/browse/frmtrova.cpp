@@ -105,8 +105,7 @@ void TfrmTrova::buildCriteria()
     const auto editOf = [this](QString TSchedaMoneta::*member) {
         const auto it = std::find_if(m_criteria.begin(), m_criteria.end(),
                                      [member](const Criterion &c) { return c.field->member == member; });
-        Q_ASSERT(it != m_criteria.end());
-        return it->edit;
+        return it == m_criteria.end() ? nullptr : it->edit;
     };
     txtDescrizione = editOf(&TSchedaMoneta::Descrizione);
     txtCodice = editOf(&TSchedaMoneta::Codice);
