@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace calvetra {
 namespace {
@@ -28,22 +30,51 @@ constexpr std::array<SummaryColumn, 5> kColumns = {{
     {"  Anno: ", &TSchedaMoneta::Anno, 0},
 }};
 
-// The columns with their record fields, looked up once.
-struct ResolvedColumn {
-    std::string_view caption;
-    const CardField *field;
-    qsizetype width;
-};
-
-const std::array<ResolvedColumn, kColumns.size()> &columns()
+// The record fields of the columns, looked up once.
+const std::array<const CardField *, kColumns.size()> &columnFields()
 {
-    static const auto resolved = [] {
-        std::array<ResolvedColumn, kColumns.size()> r{};
+    static const auto fields = [] {
+        std::array<const CardField *, kColumns.size()> f{};
         for (std::size_t i = 0; i < kColumns.size(); ++i)
-            r[i] = {kColumns[i].caption, &fieldOf(kColumns[i].member), kColumns[i].width};
-        return r;
+            f[i] = &fieldOf(kColumns[i].member);
+        return f;
     }();
-    return resolved;
+    return fields;
+}
+
+// One column written after its caption: the value as cut, then the blanks
+// that fill the column. Compiled once for each column, so that the captions
+// and widths are constants there.
+template <std::size_t I>
+char *putColumn(char *out, QByteArrayView value)
+{
+    constexpr SummaryColumn column = kColumns[I];
+    std::memcpy(out, column.caption.data(), column.caption.size());
+    out += column.caption.size();
+    std::memcpy(out, value.data(), std::size_t(value.size()));
+    out += value.size();
+    if constexpr (column.width > 0) {
+        std::memset(out, ' ', std::size_t(column.width - value.size()));
+        out += column.width - value.size();
+    }
+    return out;
+}
+
+template <std::size_t... I>
+void appendColumns(const RecordView &record, QByteArray &line, std::index_sequence<I...>)
+{
+    const auto &fields = columnFields();
+    const auto cut = [](QByteArrayView value, qsizetype width) {
+        return width > 0 && value.size() > width ? value.first(width) : value;
+    };
+    const std::array<QByteArrayView, sizeof...(I)> values = {
+        cut(trimmedControlBytes(record.bytes(*fields[I])), kColumns[I].width)...};
+    const qsizetype length =
+        ((qsizetype(kColumns[I].caption.size()) + std::max(kColumns[I].width, values[I].size())) + ...);
+    const qsizetype start = line.size();
+    line.resize(start + length);
+    char *out = line.data() + start;
+    ((out = putColumn<I>(out, values[I])), ...);
 }
 
 }
@@ -56,8 +87,9 @@ QString PrimiCaratteri(const QString &s, quint16 n)
 qsizetype longestSummaryLine()
 {
     qsizetype length = 0;
-    for (const ResolvedColumn &c : columns())
-        length += qsizetype(c.caption.size()) + (c.width > 0 ? c.width : c.field->width);
+    for (std::size_t i = 0; i < kColumns.size(); ++i)
+        length += qsizetype(kColumns[i].caption.size())
+            + (kColumns[i].width > 0 ? kColumns[i].width : qsizetype(columnFields()[i]->width));
     return length;
 }
 
@@ -65,25 +97,7 @@ void appendRigaRiepilogo(const RecordView &record, QByteArray &line)
 {
     // Straight from the stored bytes: the code page gives one character a
     // byte, so the columns are cut and filled in bytes.
-    const auto &cols = columns();
-    std::array<QByteArrayView, kColumns.size()> values;
-    qsizetype length = 0;
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-        const ResolvedColumn &c = cols[i];
-        values[i] = trimmedControlBytes(record.bytes(*c.field));
-        if (c.width > 0)
-            values[i] = values[i].first(std::min(values[i].size(), c.width));
-        length += qsizetype(c.caption.size()) + std::max(values[i].size(), c.width);
-    }
-    const qsizetype start = line.size();
-    line.resize(start + length);
-    char *out = line.data() + start;
-    for (std::size_t i = 0; i < cols.size(); ++i) {
-        const ResolvedColumn &c = cols[i];
-        out = std::copy(c.caption.begin(), c.caption.end(), out);
-        out = std::copy_n(values[i].data(), values[i].size(), out);
-        out = std::fill_n(out, std::max<qsizetype>(c.width - values[i].size(), 0), ' ');
-    }
+    appendColumns(record, line, std::make_index_sequence<kColumns.size()>());
 }
 
 QString RigaRiepilogo(const RecordView &record)
