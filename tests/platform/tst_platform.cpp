@@ -23,6 +23,7 @@ private slots:
     void trimControls_removesBlanksAndControlsOnly_data();
     void trimControls_removesBlanksAndControlsOnly();
     void upperAsciiLetters_leavesAccentedLetters();
+    void asciiFold_bytesFoldOnlyAToZ();
 
     void ini_readsValues_data();
     void ini_readsValues();
@@ -108,6 +109,39 @@ void TestPlatform::upperAsciiLetters_leavesAccentedLetters()
 {
     QCOMPARE(upperAsciiLetters(QStringLiteral("abcé z")), QStringLiteral("ABCé Z"));
     QCOMPARE(lowerAsciiLetters(QStringLiteral("ABCÉ Z")), QStringLiteral("abcÉ z"));
+}
+
+void TestPlatform::asciiFold_bytesFoldOnlyAToZ()
+{
+    // Every byte of the code page, lowered one at a time and eight at a
+    // time from every alignment and for every length of tail: only A to Z
+    // change, bytes with the high bit set never (0xC1 to 0xDA look like A
+    // to Z below it).
+    QByteArray bytes;
+    for (int round = 0; round < 2; ++round) {
+        for (int b = 0; b < 256; ++b)
+            bytes += char(b);
+    }
+    QByteArray expected = bytes;
+    for (char &b : expected) {
+        if (b >= 'A' && b <= 'Z')
+            b = char(b + ('a' - 'A'));
+    }
+    for (int b = 0; b < 256; ++b) {
+        QCOMPARE(lowerAsciiLetter(char(b)), expected.at(b));
+        QCOMPARE(upperAsciiLetter(char(b)), b >= 'a' && b <= 'z' ? char(b - ('a' - 'A')) : char(b));
+    }
+    // A character past the first 256 is no letter A to Z, whatever its low byte.
+    QCOMPARE(lowerAsciiLetter(char16_t(0x0100 + 'A')), char16_t(0x0100 + 'A'));
+    QCOMPARE(upperAsciiLetter(char16_t(0x0100 + 'a')), char16_t(0x0100 + 'a'));
+    for (int start = 0; start < 8; ++start) {
+        for (int length : {0, 1, 7, 8, 9, 255, 256 + 3}) {
+            const QByteArrayView from = QByteArrayView(bytes).sliced(start, length);
+            QByteArray to(length, '#');
+            lowerAsciiLetters(from, to.data());
+            QCOMPARE(to, expected.sliced(start, length));
+        }
+    }
 }
 
 void TestPlatform::ini_readsValues_data()
