@@ -114,7 +114,7 @@ void TfrmTrova::buildCriteria()
         const CriterionLayout &c = kCriteria[i];
         const int x = i % 2 == 0 ? kLeftColumn : kRightColumn;
         const int y = kFirstRow + (i / 2) * kRowStep;
-        placeText(p, c.label, x, y - kLabelAbove, QString::fromUtf8(c.caption));
+        QLabel *caption = placeText(p, c.label, x, y - kLabelAbove, QString::fromUtf8(c.caption));
 
         // A yellow frame 4 wide around the edit, lying under it.
         auto *highlight = place<GradientBox>(p, c.highlight, x - 4, y - 4, 328, 30);
@@ -125,6 +125,7 @@ void TfrmTrova::buildCriteria()
         auto *edit = place<QLineEdit>(p, c.name, x, y, 320, 22);
         edit->setFont(uiFont(QStringLiteral("Verdana"), 12, true));
         edit->installEventFilter(this);
+        caption->setBuddy(edit);
         this->*c.edit = edit;
         m_criteria[std::size_t(i)] = {edit, highlight, &fieldOf(c.field)};
     }
@@ -156,6 +157,7 @@ void TfrmTrova::buildResults()
     QWidget *p = panContainer;
     imgLogo = placePicture(p, "imgLogo", {8, 8, 817, 53}, QStringLiteral("trova_logo"));
     list = new ListGroup(p, ListWindow::Trova, m_descriptor.Categoria, m_descriptor.searchPrintTitle());
+    list->lstRecords->setAccessibleName(m_descriptor.searchCaption().trimmed());
     lblTrovate = placeText(p, "lblTrovate", 177, 494, QStringLiteral("Il presente elenco contiene 0 schede."),
                            palette::kDarkCyan);
     connect(list, &ListGroup::doubleClicked, this, &TfrmTrova::lstRecordsDblClick);

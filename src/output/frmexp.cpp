@@ -101,6 +101,7 @@ TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
     connect(cmdEsci, &Picture::clicked, this, &TfrmExp::cmdEsciClick);
 
     grdRecords = place<RecordGrid>(c, "grdRecords", 8, 80, 821, 409);
+    grdRecords->setAccessibleName(m_descriptor.exportCaption().trimmed());
     grdRecords->setModel(m_records);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -125,6 +126,7 @@ TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
         area->setMouseTracking(true);
         area->installEventFilter(this);
     }
+    chainCommands(this, grdRecords);
 }
 
 TfrmExp::~TfrmExp() = default;
