@@ -12,6 +12,7 @@
 #include "platform/forms/picture.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QShowEvent>
 
 namespace calvetra {

@@ -102,6 +102,8 @@ TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
 
     grdRecords = place<RecordGrid>(c, "grdRecords", 8, 80, 821, 409);
     grdRecords->setAccessibleName(m_descriptor.exportCaption().trimmed());
+    // Tab leaves the grid for the commands; the arrow keys move between its cells.
+    grdRecords->setTabKeyNavigation(false);
     grdRecords->setModel(m_records);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
