@@ -89,7 +89,7 @@ void TfrmTrova::buildCriteria()
         const CardField &field = *searchCriteriaFields()[std::size_t(i)];
         const int x = i % 2 == 0 ? kLeftColumn : kRightColumn;
         const int y = kFirstRow + (i / 2) * kRowStep;
-        placeText(p, criterionLabelName(field).constData(), x, y - kLabelAbove, criterionCaption(field));
+        QLabel *caption = placeText(p, criterionLabelName(field).constData(), x, y - kLabelAbove, criterionCaption(field));
 
         // A yellow frame 4 wide around the edit, lying under it.
         auto *highlight = place<GradientBox>(p, criterionHighlightName(field).constData(), x - 4, y - 4, 328, 30);
@@ -100,6 +100,7 @@ void TfrmTrova::buildCriteria()
         auto *edit = place<QLineEdit>(p, field.control, x, y, 320, 22);
         edit->setFont(uiFont(QStringLiteral("Verdana"), 12, true));
         edit->installEventFilter(this);
+        caption->setBuddy(edit);
         m_criteria[std::size_t(i)] = {edit, highlight, &field};
     }
     const auto editOf = [this](QString TSchedaMoneta::*member) {
@@ -145,6 +146,7 @@ void TfrmTrova::buildResults()
     QWidget *p = panContainer;
     imgLogo = placePicture(p, "imgLogo", {8, 8, 817, 53}, QStringLiteral("trova_logo"));
     list = new ListGroup(p, ListWindow::Trova, m_descriptor.Categoria, m_descriptor.searchPrintTitle());
+    list->lstRecords->setAccessibleName(m_descriptor.searchCaption().trimmed());
     lblTrovate = placeText(p, "lblTrovate", 177, 494, QStringLiteral("Il presente elenco contiene 0 schede."),
                            palette::kDarkCyan);
     connect(list, &ListGroup::doubleClicked, this, &TfrmTrova::lstRecordsDblClick);
