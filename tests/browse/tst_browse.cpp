@@ -59,6 +59,7 @@ private slots:
     void pagesHoldEveryLineOnce_data();
     void pagesHoldEveryLineOnce();
     void printedPdfHoldsTheList();
+    void printedTextStaysInPlace();
     void cancelledDialogPrintsNothing();
     void failureIsToldAndNothingPrinted_data();
     void failureIsToldAndNothingPrinted();
@@ -194,6 +195,28 @@ void TestBrowse::printedPdfHoldsTheList()
     const QString date = QStringLiteral("Stampa eseguita in data ") + dateExpressionValue();
     QCOMPARE(text.count(date), 1);
     QVERIFY(text.indexOf(date) > text.indexOf(QStringLiteral("R00149")));
+}
+
+// Every word of a two-page list where the report engine has always put it:
+// the places were recorded from a PDF of the same list, so a change in how
+// text is drawn cannot move a glyph unnoticed.
+void TestBrowse::printedTextStaysInPlace()
+{
+    SKIP_WITHOUT_PDFTOTEXT();
+    test::TestFolder folder;
+    Report list = listReportDesign();
+    fillListReport(list, kTitle, numberedLines(70));
+    // A fixed date, so that the centred date line stands at the same place every day.
+    list.memo(u"txtPagina").setText(QStringLiteral("Stampa eseguita in data 05/03/2026"));
+    list.prepare();
+    const QString pdf = folder.file(QStringLiteral("lista.pdf"));
+    list.exportPdf(pdf);
+
+    QFile fixture(QStringLiteral(CALVETRA_TEST_DATA "/list_print_places.txt"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QString differences =
+        test::differentPlaces(QString::fromUtf8(fixture.readAll()), test::pdfWordPlaces(pdf), 0.01);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 
 void TestBrowse::cancelledDialogPrintsNothing()
