@@ -63,6 +63,8 @@ private slots:
     void cancelledDialogPrintsNothing();
     void failureIsToldAndNothingPrinted_data();
     void failureIsToldAndNothingPrinted();
+    void dialogsAreNeverUnderTheBusyCursor_data();
+    void dialogsAreNeverUnderTheBusyCursor();
 };
 
 void TestBrowse::listDesign()
@@ -253,6 +255,38 @@ void TestBrowse::failureIsToldAndNothingPrinted()
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("folder"), QStringLiteral("plain.txt")}));
     QVERIFY(QDir(folder.file(QStringLiteral("folder"))).isEmpty());
+}
+
+void TestBrowse::dialogsAreNeverUnderTheBusyCursor_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("printed") << QStringLiteral("lista.pdf") << false;
+    QTest::newRow("failed: a folder where the PDF should be") << QStringLiteral("folder") << true;
+}
+
+// The busy cursor covers the sending of the pages alone: the print dialog
+// and the error message wait for the user, and no busy cursor outlives the print.
+void TestBrowse::dialogsAreNeverUnderTheBusyCursor()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, fails);
+    test::TestFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrintDialog(folder.file(target));
+    if (fails)
+        dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
+    QList<bool> busyAtDialogs;
+    std::function<void()> record = [&] {
+        busyAtDialogs << (QGuiApplication::overrideCursor() != nullptr);
+        dialogs.onNextDialog(record);
+    };
+    dialogs.onNextDialog(record);
+    printList(nullptr, kTitle, numberedLines(100));
+    VERIFY_DIALOGS_DONE(dialogs);
+    QCOMPARE(busyAtDialogs, QList<bool>(fails ? 2 : 1, false));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestBrowse)

@@ -1,5 +1,6 @@
 #include "platform/report/printing.h"
 
+#include "platform/forms/busycursor.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/report/previewwindow.h"
 
@@ -54,6 +55,8 @@ bool printReport(QWidget *parent, const PreparedReport &report)
     printer.setPrintRange(QPrinter::AllPages);
     if (!dialogs().printDialog(parent, printer))
         return false;
+    // A long list takes seconds to send; the dialog before it is the user's.
+    const BusyCursor busy;
     renderToPrinter(report, printer);
     return true;
 }
