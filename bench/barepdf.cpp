@@ -104,6 +104,8 @@ private:
         font.setPointSizeF(f.pixelSize * 72 / 96);
         font.setBold(f.bold);
         font.setItalic(f.italic);
+        // As the engine's fonts: a PDF is never drawn on the writer's grid.
+        font.setHintingPreference(QFont::PreferNoHinting);
         m_fonts.push_back(font);
         const int index = int(m_fonts.size()) - 1;
         m_fontIndex.emplace(key, index);
