@@ -6,6 +6,7 @@
 #include "help/frmguida.h"
 #include "help/openurl.h"
 #include "output/exportgridmodel.h"
+#include "platform/forms/busycursor.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
@@ -185,6 +186,7 @@ void TfrmExp::cmdEsportaClick()
         return;
     const QString path = exportFilePath(m_descriptor);
     try {
+        const BusyCursor busy;
         writeExportDocument(path, m_descriptor, [this](FoglioEsportazione &document) { m_records->writeRows(document); });
     } catch (const std::exception &) {
         dialogs().showMessage(this, kExportFailed);

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/forms/busycursor.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/report/previewwindow.h"
 
@@ -55,6 +56,8 @@ bool printReport(QWidget *parent, const PreparedReport &report)
     printer.setPrintRange(QPrinter::AllPages);
     if (!dialogs().printDialog(parent, printer))
         return false;
+    // A long list takes seconds to send; the dialog before it is the user's.
+    const BusyCursor busy;
     renderToPrinter(report, printer);
     return true;
 }
