@@ -6,12 +6,12 @@
 #include "help/openurl.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/text.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace calvetra {
 
@@ -42,8 +42,7 @@ QString TfrmAllegaCartella::notInStoreMessage()
 
 void TfrmAllegaCartella::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
-        centreOnScreen(this);
+    placeOnShow(this, event, ShowPlace::ScreenCentre);
     QDialog::showEvent(event);
 }
 

@@ -9,11 +9,11 @@
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/palette.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace calvetra {
 namespace {
@@ -92,14 +92,10 @@ void TfrmWebCam::buildForm()
     imgBianco = placePicture(this, "imgBianco", {24, 24, 366, 274}, QStringLiteral("webcam_anteprima"));
     imgBianco->hide();
 
+    const QFont font = defaultFont();
     QPushButton *previous = nullptr;
     for (const ButtonForm &form : kButtons) {
-        const QRect &r = form.geometry;
-        auto *b = place<QPushButton>(this, form.name, r.x(), r.y(), r.width(), r.height());
-        b->setText(QString::fromUtf8(form.text));
-        b->setFont(uiFont(QStringLiteral("Verdana"), 12));
-        b->setCursor(Qt::PointingHandCursor);
-        b->setAutoDefault(false);
+        QPushButton *b = placeButton(this, form.name, form.geometry, QString::fromUtf8(form.text), &font);
         connect(b, &QPushButton::clicked, this, form.handler);
         this->*form.member = b;
         if (previous)
@@ -125,8 +121,7 @@ QString TfrmWebCam::saveFailedMessage()
 
 void TfrmWebCam::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
-        centreOnOwner(this);
+    placeOnShow(this, event, ShowPlace::OwnerCentre);
     QDialog::showEvent(event);
 }
 

@@ -9,10 +9,10 @@
 #include "platform/formats.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 
 #include <QLineEdit>
-#include <QShowEvent>
 
 namespace calvetra {
 
@@ -41,10 +41,7 @@ void TfrmMancolista::FormCreate()
 
 void TfrmMancolista::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
-        centreOnScreen(this);
-        FormShow();
-    }
+    placeOnShow(this, event, ShowPlace::ScreenCentre, [this] { FormShow(); });
     QDialog::showEvent(event);
 }
 
