@@ -15,7 +15,7 @@
 
 namespace calvetra {
 
-TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner, Wiring &wiring)
+TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner, const Wiring &wiring)
     : QDialog(owner), m_wiring(wiring)
 {
     setObjectName(QStringLiteral("frmAllegaCartella"));

@@ -45,7 +45,7 @@ GradientBox *panel(QWidget *parent, const char *name, int x)
 
 }
 
-TfrmWebCam::TfrmWebCam(QWidget *owner, Wiring &wiring, std::unique_ptr<FrameSource> camera)
+TfrmWebCam::TfrmWebCam(QWidget *owner, const Wiring &wiring, std::unique_ptr<FrameSource> camera)
     : QDialog(owner), m_wiring(wiring), m_camera(camera ? std::move(camera) : std::make_unique<CameraFrameSource>())
 {
     setObjectName(QStringLiteral("frmWebCam"));

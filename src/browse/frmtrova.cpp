@@ -65,7 +65,7 @@ QString countMessage(int lines)
 
 }
 
-TfrmTrova::TfrmTrova(QWidget *owner, TCategoria categoria, const Wiring &wiring)
+TfrmTrova::TfrmTrova(QWidget *owner, const Wiring &wiring, TCategoria categoria)
     : QDialog(owner), m_descriptor(calvetra::descriptor(categoria)), m_wiring(wiring)
 {
     setObjectName(QStringLiteral("frmTrova") + m_descriptor.NomeCategoria);

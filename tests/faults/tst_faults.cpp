@@ -21,6 +21,7 @@
 #include "platform/programfolder.h"
 #include "shell/crypt.h"
 #include "shell/frmcambiapassword.h"
+#include "shell/startup.h"
 #include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/handcamera.h"
@@ -295,7 +296,7 @@ void account(Fault fault, const char *writer, const QString &outcome, const Snap
 // The 1-cent card editor over the stage's program folder.
 struct Editor {
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio window{TCategoria::Cent_01, wiring};
 
     Editor()
@@ -632,7 +633,7 @@ void TestFaults::attachmentCopy()
     }
 
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
     editor.lblFile01->setText(QStringLiteral("precedente.pdf"));
@@ -771,7 +772,7 @@ void TestFaults::webcamStill()
     STAGE_OR_SKIP(stage);
     stage.write(QStringLiteral("Foto.jpg"), test::jpegBytes(QSize(40, 30)));
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
     auto camera = std::make_unique<test::HandCamera>();
@@ -929,7 +930,7 @@ void TestFaults::cardFileInPlaceOfTheReaders()
         e.click("cmdUltimo");
         QCOMPARE(e.window.lblPosizione->text(), QString());
     } else {
-        TfrmTrova search(&e.window, TCategoria::Cent_01, e.wiring);
+        TfrmTrova search(&e.window, e.wiring, TCategoria::Cent_01);
         search.lblMemory->setText(QStringLiteral("cent_01"));
         search.show();
         e.dialogs.expectMessage(ErroreAccessoArchivio());
