@@ -75,6 +75,7 @@ public:
             },
             std::as_const(m_wiring), std::forward<Args>(args)...);
     }
+
     TSchedaMoneta RaccogliScheda() const;
     void PulisciScheda();
     void CaricaFotoScheda();

@@ -38,7 +38,8 @@ Wiring::Openers catalogueWindowOpeners()
 }
 
 WindowSet::WindowSet(std::function<void()> terminate)
-    : m_wiring(catalogueWindowOpeners()), m_terminate(terminate ? std::move(terminate) : [] { QCoreApplication::quit(); })
+    : m_wiring(catalogueWindowOpeners()),
+      m_terminate(terminate ? std::move(terminate) : [] { QCoreApplication::quit(); })
 {
     m_password = std::make_unique<TfrmPassword>();
     m_avvio = std::make_unique<TfrmAvvio>(m_wiring);
