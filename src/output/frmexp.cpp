@@ -105,6 +105,9 @@ TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
     connect(cmdEsci, &Picture::clicked, this, &TfrmExp::cmdEsciClick);
 
     grdRecords = place<RecordGrid>(c, "grdRecords", 8, 80, 821, 409);
+    grdRecords->setAccessibleName(m_descriptor.exportCaption().trimmed());
+    // Tab leaves the grid for the commands; the arrow keys move between its cells.
+    grdRecords->setTabKeyNavigation(false);
     grdRecords->setModel(m_records);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -129,6 +132,7 @@ TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
         area->setMouseTracking(true);
         area->installEventFilter(this);
     }
+    chainCommands(this, grdRecords);
 }
 
 TfrmExp::~TfrmExp() = default;

@@ -52,6 +52,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     txtPassword->setFont(uiFont(QStringLiteral("Verdana"), 14, true));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->installEventFilter(this);
+    lblRigo05->setBuddy(txtPassword);
 
     cmdOK = placeButton(panContainer, "cmdOK", {280, 216, 49, 33}, QStringLiteral("OK"));
     cmdOK->setEnabled(false);

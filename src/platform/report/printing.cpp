@@ -1,12 +1,13 @@
 #include "platform/report/printing.h"
 
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/report/previewwindow.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace calvetra::report {
 namespace {
@@ -75,25 +76,19 @@ void writePdf(const PreparedReport &report, const QString &path)
 {
     if (path.isEmpty())
         fail(QStringLiteral("no PDF file name"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setTitle(report.name);
-        writer.setCreator(QStringLiteral("Calvetra"));
-        paintPages(report, writer);
+    try {
+        FileReplacer file(path);
+        {
+            QPdfWriter writer(&file.device());
+            writer.setResolution(1200);
+            writer.setTitle(report.name);
+            writer.setCreator(QStringLiteral("Calvetra"));
+            paintPages(report, writer);
+        }
+        file.commit();
+    } catch (const FileError &error) {
+        fail(QStringLiteral("%1 cannot be written: %2").arg(path, QString::fromStdString(error.what())));
     }
-    // The last buffered bytes are written by the flush, whose failure commit()
-    // would not notice: it would put a cut-short file in place.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(QStringLiteral("%1 cannot be written: %2").arg(path, reason));
-    }
-    if (!file.commit())
-        fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
 }
 
 QImage renderPageImage(const PreparedReport &report, int page, double dotsPerInch)
