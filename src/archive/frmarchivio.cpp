@@ -1,5 +1,7 @@
 #include "archive/frmarchivio.h"
 
+#include "archive/frmallegacartella.h"
+#include "archive/frmwebcam.h"
 #include "archive/frmzoom.h"
 #include "archive/photodialogs.h"
 #include "cards/archiviocategoria.h"
@@ -12,7 +14,6 @@
 #include "platform/formats.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
-#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 #include "platform/text.h"
 
@@ -528,19 +529,22 @@ void TfrmArchivio::btnZoomFotoClick()
 
 // ---- windows opened from the editor ---------------------------------------
 
-void TfrmArchivio::open(CatalogueWindow window)
+void TfrmArchivio::cmdTrovaClick() { m_wiring.openers().trova(*this); }
+void TfrmArchivio::cmdMancolistaClick() { m_wiring.openers().mancolista(*this); }
+void TfrmArchivio::cmdSlideshowClick() { m_wiring.openers().slideshow(*this); }
+void TfrmArchivio::cmdStampaClick() { m_wiring.openers().stampa(*this); }
+void TfrmArchivio::cmdAnteprimaClick() { m_wiring.openers().anteprima(*this); }
+void TfrmArchivio::cmdEsportaClick() { m_wiring.openers().esporta(*this); }
+
+void TfrmArchivio::cmdFileClick()
 {
-    m_wiring.open(window, *this);
+    openByToken<TfrmAllegaCartella>([this](TfrmAllegaCartella &window) { window.showAttachmentsOf(*this); });
 }
 
-void TfrmArchivio::cmdTrovaClick() { open(CatalogueWindow::Trova); }
-void TfrmArchivio::cmdMancolistaClick() { open(CatalogueWindow::Mancolista); }
-void TfrmArchivio::cmdSlideshowClick() { open(CatalogueWindow::Slideshow); }
-void TfrmArchivio::cmdStampaClick() { open(CatalogueWindow::Stampa); }
-void TfrmArchivio::cmdAnteprimaClick() { open(CatalogueWindow::Anteprima); }
-void TfrmArchivio::cmdEsportaClick() { open(CatalogueWindow::Esporta); }
-void TfrmArchivio::cmdFileClick() { open(CatalogueWindow::Allegati); }
-void TfrmArchivio::btnWebcamClick() { open(CatalogueWindow::WebCam); }
+void TfrmArchivio::btnWebcamClick()
+{
+    openByToken<TfrmWebCam>(noSetup);
+}
 
 void TfrmArchivio::cmdGuidaClick()
 {

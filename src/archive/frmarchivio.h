@@ -3,11 +3,13 @@
 #include "cards/cardphoto.h"
 #include "cards/categorie.h"
 #include "cards/schedamoneta.h"
+#include "platform/forms/perusewindow.h"
 
 #include <QImage>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -35,7 +37,7 @@ template <FieldKind K> using ControlOf = typename FieldControl<K>::type;
 class TfrmArchivio : public QWidget {
     Q_OBJECT
 public:
-    // Joins the wiring, through which it opens its catalogue's windows.
+    // Joins the wiring, through which it opens the windows of the libraries built on it.
     TfrmArchivio(TCategoria category, Wiring &wiring, QWidget *parent = nullptr);
     ~TfrmArchivio() override;
 
@@ -58,6 +60,22 @@ public:
     void setPhoto(const QImage &image);
 
     void MostraScheda(const TSchedaMoneta &card, qint64 cardNumber);
+
+    // Opens a window that finds this editor again by the catalogue's token in
+    // its lblMemory (search, attachments, webcam): owned by this editor,
+    // built with the wiring (and `args`), told the token before `setup`.
+    template <class Window, class Setup, class... Args>
+    void openByToken(Setup &&setup, Args &&...args)
+    {
+        openPerUse<Window>(
+            this,
+            [&](Window &window) {
+                window.lblMemory->setText(m_descriptor.SiglaCategoria);
+                std::forward<Setup>(setup)(window);
+            },
+            std::as_const(m_wiring), std::forward<Args>(args)...);
+    }
+
     TSchedaMoneta RaccogliScheda() const;
     void PulisciScheda();
     void CaricaFotoScheda();
@@ -127,7 +145,6 @@ private:
     QWidget *controlOf(const CardField &field) const;
     QString controlText(const CardField &field) const;
     void setControlText(const CardField &field, const QString &text);
-    void open(CatalogueWindow window);
     enum class Move { First, Previous, Next, Last };
     void navigate(Move direction);
     void clearComboSelection(QComboBox *combo);
