@@ -2,6 +2,7 @@
 #include "archive/wiring.h"
 #include "cards/cardphoto.h"
 #include "cards/categorie.h"
+#include "cards/editorstep.h"
 #include "cards/schedamoneta.h"
 
 #include <QImage>
@@ -57,10 +58,16 @@ public:
     QImage photo() const;
     void setPhoto(const QImage &image);
 
+    // Shows a card read from the card file as card cardNumber, with its
+    // photo from the store: the fields (MostraScheda), then the photo
+    // (CaricaFotoScheda), which the label just set names.
+    void showCard(const TSchedaMoneta &card, qint64 cardNumber);
     void MostraScheda(const TSchedaMoneta &card, qint64 cardNumber);
+    void CaricaFotoScheda();
+    // The card on screen as its controls hold it, blanks and all: its record
+    // (encode) holds each text trimmed, in Windows-1252 and cut to its width.
     TSchedaMoneta RaccogliScheda() const;
     void PulisciScheda();
-    void CaricaFotoScheda();
     // Writes the picture on screen as the shown card's photo; false when it
     // could not be stored (the picture then stays on screen).
     bool SalvaFotoScheda();
@@ -128,8 +135,7 @@ private:
     QString controlText(const CardField &field) const;
     void setControlText(const CardField &field, const QString &text);
     void open(CatalogueWindow window);
-    enum class Move { First, Previous, Next, Last };
-    void navigate(Move direction);
+    void navigate(CardMove move);
     void clearComboSelection(QComboBox *combo);
 
     const TDescrittoreCategoria &m_descriptor;
