@@ -1,8 +1,8 @@
 // The export window: its grid loaded with the whole catalogue through the
 // window's own load, and the export document written from that grid as the
 // export command writes it. The grid is held against cat of the card file,
-// its memory against the file's size; the document against dd of as many
-// bytes as it holds.
+// its memory against the file's size; the document against dd
+// conv=fdatasync of as many bytes as it holds.
 #include "bench/bench.h"
 #include "bench/measure.h"
 #include "bench/references.h"
@@ -76,7 +76,7 @@ void registerExport(Registry &registry)
 
     Operation document;
     document.name = QStringLiteral("export: document written");
-    document.reference = QStringLiteral("dd of the document's bytes");
+    document.reference = QStringLiteral("dd conv=fdatasync of the document's bytes");
     document.calvetra = [](Session &s, Row &row) {
         const Catalogue &c = s.catalogue();
         TfrmExp window(nullptr, s.categoria().Categoria);
@@ -95,19 +95,21 @@ void registerExport(Registry &registry)
                                   "peak memory: rise during the write")
                        .arg(double(fileSize(path)) / kMiB, 0, 'f', 1);
     };
+    // The document is on the disk before it takes the old one's place, so
+    // the limit is writing as many bytes and waiting for the disk, as dd
+    // conv=fdatasync does; plain dd never waits and is shown beside.
     document.machine = [](Session &s, Row &row) {
         const QString path = exportFilePath(s.categoria());
-        rawWriteLike(s, row.machine, path);
-        // The document is on the disk before it takes the old one's place,
-        // which plain dd never waits for: the synced figure is shown beside.
-        Figure synced;
-        rawWriteLike(s, synced, path, true);
-        if (row.calvetra.time && synced.time && synced.time->median > 0)
-            row.note += QStringLiteral("; against dd conv=fdatasync (%1 ms): %2×")
-                            .arg(synced.time->median, 0, 'f', 1)
-                            .arg(row.calvetra.time->median / synced.time->median, 0, 'f', 2);
+        rawWriteLike(s, row.machine, path, true);
+        Figure plain;
+        rawWriteLike(s, plain, path);
+        if (row.calvetra.time && plain.time && plain.time->median > 0)
+            row.note += QStringLiteral("; reference: the same bytes written and synced, as the document must be "
+                                       "before it replaces the old one; against plain dd (%1 ms): %2×")
+                            .arg(plain.time->median, 0, 'f', 1)
+                            .arg(row.calvetra.time->median / plain.time->median, 0, 'f', 2);
     };
-    document.target = QStringLiteral("≤ 3× dd at 100,000 cards");
+    document.target = QStringLiteral("≤ 3× dd conv=fdatasync at 100,000 cards");
     document.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 3; };
     document.acrossSizes = targetAtLargeCatalogue();
     registry.add(std::move(document));

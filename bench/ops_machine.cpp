@@ -14,6 +14,9 @@ void registerMachine(Registry &registry)
     registry.machine(QStringLiteral("machine: raw write of the card file's bytes"), Scope::PerSize,
                      QStringLiteral("dd, 1 MiB blocks, no sync"),
                      [](Session &s, Row &row) { rawWriteLike(s, row.machine, s.catalogue().cardFile); });
+    registry.machine(QStringLiteral("machine: synced raw write of the card file's bytes"), Scope::PerSize,
+                     QStringLiteral("dd conv=fdatasync, 1 MiB blocks"),
+                     [](Session &s, Row &row) { rawWriteLike(s, row.machine, s.catalogue().cardFile, true); });
 }
 
 }

@@ -1,6 +1,6 @@
 // Loading a card's photo: a 24-megapixel camera JPEG in the photo store,
 // loaded by the card editor as it loads a card's photo, against Qt's own
-// reader decoding the same file whole.
+// reader decoding the same file to the size the editor shows.
 #include "archive/frmarchivio.h"
 #include "bench/bench.h"
 #include "bench/measure.h"
@@ -23,7 +23,7 @@ void registerPhoto(Registry &registry)
     Operation op;
     op.name = QStringLiteral("photo load, 24-megapixel JPEG");
     op.scope = Scope::Once;
-    op.reference = QStringLiteral("Qt's JPEG reader alone");
+    op.reference = QStringLiteral("Qt's JPEG reader at the shown size");
     // Each run takes long enough for the machine's load to change in
     // between, so the two readers take turns.
     op.calvetra = [](Session &s, Row &row) {
@@ -37,8 +37,12 @@ void registerPhoto(Registry &registry)
         if (!QFile::copy(source, stored))
             throw std::runtime_error("the photo cannot be put in the photo store");
         editor.MostraScheda(c.middleCard, c.middle);
-        QSize whole;
-        QSize shown;
+        // The reader is given the size the editor decodes at, learnt from one load.
+        editor.CaricaFotoScheda();
+        QSize whole = editor.cardPhoto().size();
+        QSize shown = editor.cardPhoto().shown().size();
+        if (shown.isEmpty())
+            throw std::runtime_error("the card editor cannot read the photo");
         const auto [calvetra, qt] = timeInTurns(
             s.timing(),
             [&] {
@@ -50,6 +54,7 @@ void registerPhoto(Registry &registry)
             },
             [&] {
                 QImageReader reader(source);
+                reader.setScaledSize(shown);
                 if (reader.read().isNull())
                     throw std::runtime_error("Qt's reader cannot decode the photo");
             },
@@ -59,8 +64,9 @@ void registerPhoto(Registry &registry)
         row.calvetra.time = calvetra;
         row.machine.time = qt;
         row.note = QStringLiteral("the card editor's own load: a %1 × %2 photo (%3 MiB file) read from the store "
-                                  "and decoded at the frame's %4 × %5, against the whole picture decoded; "
-                                  "peak memory: rise during the load")
+                                  "and decoded at the frame's %4 × %5, against Qt's reader decoding the "
+                                  "same file to the same size: the decode alone, which the load cannot "
+                                  "undercut; peak memory: rise during the load")
                        .arg(whole.width())
                        .arg(whole.height())
                        .arg(double(fileSize(source)) / (1024.0 * 1024.0), 0, 'f', 1)

@@ -3,6 +3,7 @@
 #include "bench/measure.h"
 #include "bench/session.h"
 
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -24,8 +25,14 @@ Measure rawReadOfCardFile()
 void rawWriteLike(Session &s, Figure &figure, const QString &path, bool syncData)
 {
     const qint64 bytes = fileSize(path);
-    const QString target = s.scratch(syncData ? QStringLiteral("dd-synced.out") : QStringLiteral("dd.out"));
-    figure.time = timeRuns(s.timing(), [&] { rawWrite(target, bytes, syncData); });
+    // A new file every run, removed after it untimed: dd over its own earlier
+    // output would first truncate it, and the file system then writes out on
+    // close what the truncation left, so the figure would swing with that.
+    static int runs = 0;
+    QString target;
+    figure.time = timeRuns(
+        s.timing(), [&] { rawWrite(target, bytes, syncData); },
+        [&] { target = s.scratch(QStringLiteral("dd-%1.out").arg(++runs)); }, [&] { QFile::remove(target); });
 }
 
 Measure qtDecodeOfLargePhoto()

@@ -10,8 +10,8 @@ namespace calvetra::bench {
 // cat of the catalogue's card file, page cache warm.
 Measure rawReadOfCardFile();
 // dd of as many bytes as the file at `path` holds (measured after the
-// operation wrote it), into a scratch file; with syncData, as dd
-// conv=fdatasync.
+// operation wrote it), into a new scratch file each run; with syncData, as
+// dd conv=fdatasync.
 void rawWriteLike(Session &session, Figure &figure, const QString &path, bool syncData = false);
 // The large photo decoded by Qt's own reader, nothing else.
 Measure qtDecodeOfLargePhoto();

@@ -1,9 +1,14 @@
 # Fails when a source file includes a header of a library that its own
-# library must not use. Run as: cmake -DROOT=<source folder> -P CheckLayers.cmake
+# library must not use, a header of ours named through <...> or ../, or a
+# header of Qt's window, printing or media modules in a library without
+# windows. Run as:
+#   cmake -DROOT=<source folder> -DQT_HEADERS=<Qt's header folder> -P CheckLayers.cmake
 #
 # The libraries, lowest first, each with the libraries it may use besides
 # itself. A library's folder is the longest folder name that a path starts
 # with; an include is read the same way ("platform/forms/picture.h" is forms).
+cmake_minimum_required(VERSION 3.25)
+
 set(_layers resources platform forms report camera cards help archive browse output shell testsupport)
 
 set(_folder_resources src/resources)
@@ -35,16 +40,27 @@ set(_uses_testsupport platform forms camera cards)
 # Other places and the libraries they may use: the program's entry point
 # hands over to the shell; the installer prepares the program folder; the
 # fuzz targets read with the libraries without windows (of the shell only
-# its password store, the one part of it they link).
+# its password store, the one part of it they link) and hold the lists
+# against the test support's plain reference.
 set(_extra_main src/main.cpp shell)
 set(_extra_installer tools/installer platform help shell)
-set(_extra_fuzz fuzz/ platform cards resources shell)
+set(_extra_fuzz fuzz/ platform cards resources shell testsupport)
 # The fault-injection suite drives every writer, from the card file to the
 # password change, so it may use every library and the test support.
 set(_extra_faults tests/faults platform forms report camera cards help archive browse output shell resources testsupport)
 
+# The libraries without windows: no header of a Qt module of windows,
+# printing or media may reach them (Qt's Gui, with QImage, may). The password
+# store, in the shell's folder, is a library of its own without windows.
+set(_windowless platform cards)
+set(_windowless_files src/shell/crypt. src/shell/passwordstore.)
+set(_qt_window_modules "^Qt(Widgets|PrintSupport|Multimedia.*|.*Widgets)$")
+
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source folder>")
+endif()
+if(NOT QT_HEADERS OR NOT IS_DIRECTORY "${QT_HEADERS}/QtCore" OR NOT IS_DIRECTORY "${QT_HEADERS}/QtWidgets")
+  message(FATAL_ERROR "CheckLayers: pass -DQT_HEADERS=<Qt's header folder, holding QtCore, QtWidgets...>")
 endif()
 
 # The library of a path (relative to the source folder, or an include path
@@ -107,21 +123,97 @@ file(GLOB_RECURSE _sources RELATIVE "${ROOT}"
   "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp"
   "${ROOT}/fuzz/*.h" "${ROOT}/fuzz/*.cpp")
 
+# The modules of the Qt installation, each a folder of its headers.
+file(GLOB _qt_modules RELATIVE "${QT_HEADERS}" LIST_DIRECTORIES true "${QT_HEADERS}/Qt*")
+list(FILTER _qt_modules INCLUDE REGEX "^Qt[A-Za-z0-9]+$")
+
+# The Qt modules of a header as written: "QtWidgets/QWidget" and "QtWidgets"
+# name theirs; a class header ("QWidget", "qwidget.h") belongs to every module
+# whose folder holds it (a few old names stand in two modules).
+function(_qt_modules_of header out)
+  set(modules "")
+  string(REGEX REPLACE "/.*" "" first "${header}")
+  if(first IN_LIST _qt_modules)
+    set(modules "${first}")
+  elseif(NOT header MATCHES "/")
+    foreach(module IN LISTS _qt_modules)
+      if(EXISTS "${QT_HEADERS}/${module}/${header}" AND NOT IS_DIRECTORY "${QT_HEADERS}/${module}/${header}")
+        list(APPEND modules "${module}")
+      endif()
+    endforeach()
+  endif()
+  set(${out} "${modules}" PARENT_SCOPE)
+endfunction()
+
+# What a file without windows is called in a message, or nothing for a file
+# that may have windows.
+function(_windowless_name file out)
+  set(name "")
+  foreach(layer IN LISTS _windowless)
+    _layer_of("${file}" of)
+    if(of STREQUAL layer)
+      set(name "${layer}")
+    endif()
+  endforeach()
+  foreach(prefix IN LISTS _windowless_files)
+    string(FIND "${file}" "${prefix}" at)
+    if(at EQUAL 0)
+      set(name "the password store")
+    endif()
+  endforeach()
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
 set(_faults 0)
+macro(_fault text)
+  message(SEND_ERROR "${text}")
+  math(EXPR _faults "${_faults} + 1")
+endmacro()
+
 foreach(file IN LISTS _sources)
   _allowed_for("${file}" layer allowed)
   if(NOT layer)
     continue()
   endif()
-  file(STRINGS "${ROOT}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  _windowless_name("${file}" windowless)
+  file(STRINGS "${ROOT}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
-    if(NOT header MATCHES "/")
-      continue() # a file beside it, or a generated one
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^\">]+)[\">].*" "\\1" opening "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^\">]+)[\">].*" "\\2" header "${line}")
+    if(opening STREQUAL "<")
+      set(written "<${header}>")
+    else()
+      set(written "\"${header}\"")
     endif()
-    _layer_of("${header}" target)
+
+    get_filename_component(folder "${file}" DIRECTORY)
+    set(path "${header}")
+    if(header MATCHES "(^|/)\\.\\.(/|$)")
+      _fault("${file}: includes ${written}: a header of ours is named from the source folder, never through ../")
+      # Read from where it leads, for the order below.
+      get_filename_component(path "${ROOT}/${folder}/${header}" ABSOLUTE)
+      file(RELATIVE_PATH path "${ROOT}" "${path}")
+    elseif(opening STREQUAL "\"" AND EXISTS "${ROOT}/${folder}/${header}")
+      continue() # a file beside it
+    endif()
+
+    if(windowless)
+      _qt_modules_of("${header}" modules)
+      set(others "${modules}")
+      list(FILTER others EXCLUDE REGEX "${_qt_window_modules}")
+      if(modules AND NOT others)
+        string(REPLACE ";" ", " named "${modules}")
+        _fault("${file}: includes ${written}: ${windowless} has no windows and must not use ${named}")
+        continue()
+      endif()
+    endif()
+
+    _layer_of("${path}" target)
     if(NOT target)
-      continue() # not one of ours (a build setting)
+      continue() # not one of ours: Qt, the standard library, a build setting
+    endif()
+    if(opening STREQUAL "<")
+      _fault("${file}: includes ${written}: a header of ours is included with quotes, as \"${header}\"")
     endif()
     list(FIND allowed "${target}" found)
     if(found EQUAL -1)
@@ -129,14 +221,13 @@ foreach(file IN LISTS _sources)
       if(NOT may)
         set(may "nothing of ours")
       endif()
-      message(SEND_ERROR "${file}: includes \"${header}\": ${layer} must not use ${target} (${layer} may use: ${may})")
-      math(EXPR _faults "${_faults} + 1")
+      _fault("${file}: includes ${written}: ${layer} must not use ${target} (${layer} may use: ${may})")
     endif()
   endforeach()
 endforeach()
 
 list(LENGTH _sources _count)
 if(_faults GREATER 0)
-  message(FATAL_ERROR "${_faults} include(s) break the order of the libraries")
+  message(FATAL_ERROR "${_faults} fault(s) in the includes: see above")
 endif()
 message(STATUS "Includes of ${_count} files follow the order of the libraries")

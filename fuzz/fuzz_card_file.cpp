@@ -10,6 +10,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "testsupport/listreference.h"
 
 #include <QBuffer>
 #include <cstring>
@@ -103,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(number == visited, QString::number(number));
         FUZZ_CHECK(record.card() == cards[std::size_t(number - 1)], QString::number(number));
         FUZZ_CHECK(RigaRiepilogo(record) == RigaRiepilogo(record.card()), QString::number(number));
+        FUZZ_CHECK(RigaRiepilogo(record) == test::summaryLineReference(record.card()), QString::number(number));
     });
     FUZZ_CHECK(visited == whole, QString::number(visited));
 
@@ -136,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const int number = found.cardNumber(i);
         FUZZ_CHECK(found.line(i) == RigaRiepilogo(cards[std::size_t(number - 1)]), QString::number(number));
         if (i > 0) {
-            const int order = compareSummaryLines(found.line(i - 1), found.line(i));
+            const int order = test::compareSummaryLines(found.line(i - 1), found.line(i));
             FUZZ_CHECK(order < 0 || (order == 0 && found.cardNumber(i - 1) < number), QString::number(i));
         }
     }
@@ -149,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QStringList lines = found.lines();
     for (int round = 0; round < 3; ++round) {
         heldSelected = found.find(heldSelected, typed, heldKey);
-        textSelected = findInList(lines, textSelected, typed, textKey);
+        textSelected = test::findInList(lines, textSelected, typed, textKey);
         FUZZ_CHECK(heldSelected == textSelected, QStringLiteral("%1 != %2").arg(heldSelected).arg(textSelected));
         FUZZ_CHECK(heldKey == textKey, QString());
     }

@@ -5,6 +5,7 @@
 #include "cards/schedamoneta.h"
 #include "fuzzsupport.h"
 #include "platform/cp1252.h"
+#include "testsupport/listreference.h"
 
 #include <cstring>
 
@@ -56,12 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(saved.*f.member == decodeCp1252(keptBytes(record, f)), QString::fromLatin1(f.name));
     FUZZ_CHECK(saved.encode() == encoded, QString());
 
-    // The lists build a card's line from its stored bytes; the card editor's
-    // reload builds it from the decoded card. Both must give the same line.
+    // The lists build a card's line from its stored bytes, the reload from
+    // the card read: both must give the line the plain rule gives the card.
     const RecordView view(record);
     FUZZ_CHECK(view.card() == card, QString());
     const QString fromBytes = RigaRiepilogo(view);
     const QString fromCard = RigaRiepilogo(card);
     FUZZ_CHECK(fromBytes == fromCard, fromBytes + QStringLiteral(" | ") + fromCard);
+    const QString reference = test::summaryLineReference(card);
+    FUZZ_CHECK(fromBytes == reference, fromBytes + QStringLiteral(" | ") + reference);
     return 0;
 }

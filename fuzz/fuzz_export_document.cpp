@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QString path = fuzz::scratchFolder() + category.exportFileName();
     writeExportDocument(path, category, rowCount, value);
-    DocumentReader reader(readWholeFile(path));
+    DocumentReader reader(readWholeFile(path, qint64(1) << 30));
 
     FUZZ_CHECK(reader.skipPast("<x:Name>"), QString());
     const std::optional<QString> sheet = reader.textUntil('<');

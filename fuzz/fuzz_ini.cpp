@@ -134,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString path = fuzz::scratchFolder() + QStringLiteral("prova.ini");
     saveWholeFile(path, content);
     writeIniString(path, section, key, value);
-    FUZZ_CHECK(readWholeFile(path) == result, detail);
+    FUZZ_CHECK(readWholeFile(path, kIniFileMaxBytes) == result, detail);
     FUZZ_CHECK(readIniString(path, section, key, QStringLiteral("-")) == decode(stored), detail);
     return 0;
 }

@@ -103,7 +103,7 @@ QByteArray fileOf(const QList<TSchedaMoneta> &cards, const QByteArray &stray)
         for (const TSchedaMoneta &c : cards)
             archive->append(c);
     }
-    return readWholeFile(path) + stray;
+    return readWholeFile(path, qint64(1) << 20) + stray; // a few seed cards
 }
 
 }
@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString passwordFile = dir.filePath(QStringLiteral("unins000.dll"));
     writePassword(QStringLiteral("euromonete"), passwordFile);
-    seed("password_hex", "password_file", readWholeFile(passwordFile));
+    seed("password_hex", "password_file", readWholeFile(passwordFile, kPasswordFileMaxBytes));
     seed("password_hex", "scrambled", EncryptHex(normalisePassword(QStringLiteral("Città2024"))).toLatin1());
 
     // INI files: section, key and value to set, each ended by a zero byte, then the file.
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
         return encodeCp1252(section) + '\0' + encodeCp1252(key) + '\0' + encodeCp1252(value) + '\0';
     };
     seed("ini", "password_file", iniSeed(QStringLiteral("Accesso"), QStringLiteral("Valore"), QStringLiteral("0A1B2C"))
-                                     + readWholeFile(passwordFile));
+                                     + readWholeFile(passwordFile, kPasswordFileMaxBytes));
     seed("ini", "comments_crlf",
          iniSeed(QStringLiteral("altro"), QStringLiteral("CHIAVE"), QStringLiteral("nuovo valore")) + commented);
     seed("ini", "new_section_bom_lf", iniSeed(QStringLiteral("Città"), QStringLiteral("Nome"), QStringLiteral("Niccolò"))

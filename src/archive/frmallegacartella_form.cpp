@@ -102,6 +102,8 @@ void TfrmAllegaCartella::buildForm()
         Picture *clear = placePicture(c, numbered("imgCancella", n).constData(), {370, 108 + dy, 22, 22},
                                       QStringLiteral("img_cancella"));
         clear->setClickable(true);
+        // It has no caption of its own: named by the caption of the name it clears.
+        clear->setAccessibleName(QString::fromUtf8(form.fileCaption));
         clears[std::size_t(i)] = clear;
 
         QPushButton *browse = button(c, numbered("btnSfoglia", n), {400, 104 + dy, 86, 28}, QStringLiteral("Sfoglia..."));
@@ -113,6 +115,8 @@ void TfrmAllegaCartella::buildForm()
                                                    form.descriptionCaption);
         auto *description = place<QLineEdit>(c, numbered("txtDesc", n).constData(), 28, 158 + dy, 552, 22);
         description->setFont(fileFont);
+        captions[std::size_t(2 * i)]->setBuddy(file);
+        captions[std::size_t(2 * i + 1)]->setBuddy(description);
 
         m_slots[std::size_t(i)] = {file, description, open};
 
@@ -132,6 +136,7 @@ void TfrmAllegaCartella::buildForm()
     btnApplica = button(c, "btnApplica", {447, 456, 154, 32}, QStringLiteral("Applica e chiudi"));
     setTabOrder(previous, btnApplica);
     setTabOrder(btnApplica, btnAnnulla);
+    chainCommands(this, btnAnnulla);
     connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
     connect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
 

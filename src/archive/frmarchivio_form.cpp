@@ -2,6 +2,7 @@
 // lists and the commands' hints.
 #include "archive/frmarchivio.h"
 
+#include "platform/forms/accessibility.h"
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/palette.h"
@@ -279,6 +280,8 @@ void TfrmArchivio::buildForm()
             combo->setCurrentIndex(-1);
             combo->setMaxVisibleItems(12);
             combo->lineEdit()->installEventFilter(this);
+            // The combo is named by its caption label; its own edit would be nameless.
+            combo->lineEdit()->setAccessibleName(f.labelText());
             control = combo;
             break;
         }
@@ -313,6 +316,8 @@ void TfrmArchivio::buildForm()
     control = qobject_cast<ControlOf<FieldKind::kind> *>(m_controls[next++]);
     CALVETRA_CARD_FIELDS(CALVETRA_BIND_CONTROL)
 #undef CALVETRA_BIND_CONTROL
+    // The description has a banner for its caption: named by the banner's words.
+    txtDescrizione->setAccessibleName(QStringLiteral("DESCRIZIONE MONETA"));
 
     lblPosizione = place<QLabel>(c, "lblPosizione", 544, 14, 64, 35);
     lblPosizione->setFont(uiFont(QStringLiteral("Verdana"), 14, true));
@@ -329,11 +334,13 @@ void TfrmArchivio::buildForm()
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
     panInfo->setText(QStringLiteral("Pronto per archiviare una nuova scheda..."));
 
-    // Never seen, never reached by Tab or the mouse; the save parks the focus here.
-    btnFocus = new FocusButton(c);
+    // Never seen, never reached by Tab or the mouse, kept from assistive
+    // tools; the save parks the focus here.
+    btnFocus = new FocusButton(this);
     btnFocus->setObjectName(QStringLiteral("btnFocus"));
     btnFocus->setGeometry(0, 0, 0, 0);
     btnFocus->setFocusPolicy(Qt::NoFocus);
+    hideFromAssistiveTools(btnFocus);
     connect(btnFocus, &QPushButton::clicked, this, &TfrmArchivio::btnFocusClick);
 
     // The card's labels (captions, card number, status line) are text on their
@@ -345,6 +352,7 @@ void TfrmArchivio::buildForm()
     for (int i = 0; i + 1 < FieldCount; ++i)
         setTabOrder(m_fields[std::size_t(i)], m_fields[std::size_t(i + 1)]);
     setTabOrder(m_fields.back(), chkMancolista);
+    chainCommands(this, chkMancolista);
 }
 
 }

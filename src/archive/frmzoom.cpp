@@ -27,6 +27,8 @@ TfrmZoom::TfrmZoom(QWidget *owner)
     keepCentred(imgFoto);
     imgFoto->setClickable(true);
     imgFoto->setCursor(Qt::ArrowCursor);
+    // The caption says what the picture does.
+    imgFoto->setAccessibleName(windowTitle().trimmed());
     connect(imgFoto, &Picture::clicked, this, &TfrmZoom::imgFotoClick);
     FormCreate();
 }

@@ -12,6 +12,7 @@
 #include "platform/forms/picture.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QShowEvent>
 
 namespace calvetra {
@@ -29,6 +30,7 @@ TfrmMancolista::TfrmMancolista(QWidget *owner, TfrmArchivio &editor)
     imgLogo = placePicture(panContainer, "imgLogo", {8, 8, 817, 53}, QStringLiteral("mancolista_logo"));
     list = new ListGroup(panContainer, ListWindow::Mancolista, m_descriptor.Categoria,
                          m_descriptor.wantListPrintTitle());
+    list->lstRecords->setAccessibleName(m_descriptor.wantListCaption().trimmed());
     connect(list, &ListGroup::doubleClicked, this, &TfrmMancolista::lstRecordsDblClick);
     connect(list, &ListGroup::closeRequested, this, &TfrmMancolista::btnChiudiClick);
     FormCreate();

@@ -6,6 +6,7 @@
 #include "cards/slideshowstep.h"
 #include "platform/files.h"
 #include "platform/formats.h"
+#include "platform/forms/accessibility.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/palette.h"
@@ -37,6 +38,7 @@ TfrmSlideshow::TfrmSlideshow(QWidget *owner, TCategoria categoria)
     keepCentred(imgFoto);
     imgFoto->setClickable(true);
     imgFoto->setCursor(Qt::ArrowCursor);
+    imgFoto->setAccessibleName(windowTitle().trimmed());
     connect(imgFoto, &Picture::clicked, this, &TfrmSlideshow::imgFotoClick);
 
     imgBianco = placePicture(this, "imgBianco", {0, 0, 680, 483}, QStringLiteral("slideshow_bianco"));
@@ -44,6 +46,8 @@ TfrmSlideshow::TfrmSlideshow(QWidget *owner, TCategoria categoria)
     cmdAvanti = placePicture(this, "cmdAvanti", {0, 0, 37, 39}, QStringLiteral("cmd_avanti"));
     cmdAvanti->setClickable(true);
     cmdAvanti->hide();
+    // The timer's step, never shown: not a command of the user's.
+    hideFromAssistiveTools(cmdAvanti);
     connect(cmdAvanti, &Picture::clicked, this, &TfrmSlideshow::cmdAvantiClick);
     lblPosizione = place<QLabel>(this, "lblPosizione", 0, 0);
     lblPosizione->hide();

@@ -6,7 +6,6 @@
 #include "cards/archiviocategoria.h"
 #include "cards/cardlists.h"
 #include "cards/messaggi.h"
-#include "cards/recordscan.h"
 #include "cards/searchcriteria.h"
 #include "platform/formats.h"
 #include "platform/forms/dialogservice.h"
@@ -27,31 +26,7 @@
 namespace calvetra {
 namespace {
 
-// The criteria in tab and Enter order: five rows of two.
-struct CriterionLayout {
-    QLineEdit *TfrmTrova::*edit;
-    const char *name;
-    const char *label;
-    const char *caption;
-    QString TSchedaMoneta::*field;
-    const char *highlight;
-};
-
-const CriterionLayout kCriteria[TfrmTrova::CriteriaCount] = {
-    {&TfrmTrova::txtDescrizione, "txtDescrizione", "lblCampo01", "Descrizione moneta:", &TSchedaMoneta::Descrizione,
-     "effCampo01"},
-    {&TfrmTrova::txtCodice, "txtCodice", "lblCampo02", "Codice moneta:", &TSchedaMoneta::Codice, "effCampo02"},
-    {&TfrmTrova::txtNazione, "txtNazione", "lblCampo09", "Nazione:", &TSchedaMoneta::Nazione, "effCampo09"},
-    {&TfrmTrova::txtAnno, "txtAnno", "lblCampo10", "Anno di conio:", &TSchedaMoneta::Anno, "effCampo10"},
-    {&TfrmTrova::txtTipologia, "txtTipologia", "lblCampo05", "Tipologia:", &TSchedaMoneta::Tipologia, "effCampo05"},
-    {&TfrmTrova::txtMateriale, "txtMateriale", "lblCampo06", "Materiale:", &TSchedaMoneta::Materiale, "effCampo06"},
-    {&TfrmTrova::txtPossessore, "txtPossessore", "lblCampo07", "Possessore:", &TSchedaMoneta::Possessore,
-     "effCampo07"},
-    {&TfrmTrova::txtRarita, "txtRarita", "lblCampo08", "Rarità:", &TSchedaMoneta::Rarita, "effCampo08"},
-    {&TfrmTrova::txtCatalogo, "txtCatalogo", "lblCampo03", "Catalogo:", &TSchedaMoneta::Catalogo, "effCampo03"},
-    {&TfrmTrova::txtNote, "txtNote", "lblCampo04", "Note:", &TSchedaMoneta::Note, "effCampo04"},
-};
-
+// The criteria in five rows of two, in their order.
 constexpr int kLeftColumn = 144;
 constexpr int kRightColumn = 488;
 constexpr int kFirstRow = 141;
@@ -111,23 +86,38 @@ void TfrmTrova::buildCriteria()
     placePicture(p, "imgTrova01", {24, 112, 98, 350}, QStringLiteral("trova_monete"));
 
     for (int i = 0; i < CriteriaCount; ++i) {
-        const CriterionLayout &c = kCriteria[i];
+        const CardField &field = *searchCriteriaFields()[std::size_t(i)];
         const int x = i % 2 == 0 ? kLeftColumn : kRightColumn;
         const int y = kFirstRow + (i / 2) * kRowStep;
-        placeText(p, c.label, x, y - kLabelAbove, QString::fromUtf8(c.caption));
+        QLabel *caption = placeText(p, criterionLabelName(field).constData(), x, y - kLabelAbove, criterionCaption(field));
 
         // A yellow frame 4 wide around the edit, lying under it.
-        auto *highlight = place<GradientBox>(p, c.highlight, x - 4, y - 4, 328, 30);
+        auto *highlight = place<GradientBox>(p, criterionHighlightName(field).constData(), x - 4, y - 4, 328, 30);
         highlight->setFill(palette::kFocusYellow);
         highlight->setOutlineGradient(palette::kFocusYellow, Qt::white);
         highlight->hide();
 
-        auto *edit = place<QLineEdit>(p, c.name, x, y, 320, 22);
+        auto *edit = place<QLineEdit>(p, field.control, x, y, 320, 22);
         edit->setFont(uiFont(QStringLiteral("Verdana"), 12, true));
         edit->installEventFilter(this);
-        this->*c.edit = edit;
-        m_criteria[std::size_t(i)] = {edit, highlight, &fieldOf(c.field)};
+        caption->setBuddy(edit);
+        m_criteria[std::size_t(i)] = {edit, highlight, &field};
     }
+    const auto editOf = [this](QString TSchedaMoneta::*member) {
+        const auto it = std::find_if(m_criteria.begin(), m_criteria.end(),
+                                     [member](const Criterion &c) { return c.field->member == member; });
+        return it == m_criteria.end() ? nullptr : it->edit;
+    };
+    txtDescrizione = editOf(&TSchedaMoneta::Descrizione);
+    txtCodice = editOf(&TSchedaMoneta::Codice);
+    txtNazione = editOf(&TSchedaMoneta::Nazione);
+    txtAnno = editOf(&TSchedaMoneta::Anno);
+    txtTipologia = editOf(&TSchedaMoneta::Tipologia);
+    txtMateriale = editOf(&TSchedaMoneta::Materiale);
+    txtPossessore = editOf(&TSchedaMoneta::Possessore);
+    txtRarita = editOf(&TSchedaMoneta::Rarita);
+    txtCatalogo = editOf(&TSchedaMoneta::Catalogo);
+    txtNote = editOf(&TSchedaMoneta::Note);
 
     btnAnnulla = placeButton(p, "btnAnnulla", {8, 488, 150, 30}, QStringLiteral("Chiudi"));
     btnCerca = placeButton(p, "btnCerca", {675, 488, 150, 30}, QStringLiteral("Cerca"));
@@ -156,6 +146,7 @@ void TfrmTrova::buildResults()
     QWidget *p = panContainer;
     imgLogo = placePicture(p, "imgLogo", {8, 8, 817, 53}, QStringLiteral("trova_logo"));
     list = new ListGroup(p, ListWindow::Trova, m_descriptor.Categoria, m_descriptor.searchPrintTitle());
+    list->lstRecords->setAccessibleName(m_descriptor.searchCaption().trimmed());
     lblTrovate = placeText(p, "lblTrovate", 177, 494, QStringLiteral("Il presente elenco contiene 0 schede."),
                            palette::kDarkCyan);
     connect(list, &ListGroup::doubleClicked, this, &TfrmTrova::lstRecordsDblClick);

@@ -2,6 +2,7 @@
 #include "archive/wiring.h"
 #include "cards/categorie.h"
 #include "cards/schedamoneta.h"
+#include "cards/searchcriteria.h"
 
 #include <QDialog>
 #include <array>
@@ -31,7 +32,7 @@ public:
     QWidget *panContainer; // the results
 
     // The criteria, in the order of their tab stops and of the Enter cycle.
-    static constexpr int CriteriaCount = 10;
+    static constexpr int CriteriaCount = kSearchCriteriaCount;
     QLineEdit *txtDescrizione, *txtCodice, *txtNazione, *txtAnno, *txtTipologia, *txtMateriale, *txtPossessore,
         *txtRarita, *txtCatalogo, *txtNote;
     QLineEdit *criterion(int i) const { return m_criteria.at(std::size_t(i)).edit; }

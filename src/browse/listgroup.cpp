@@ -8,6 +8,7 @@
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
+#include "platform/forms/linelist.h"
 #include "platform/forms/palette.h"
 #include "platform/forms/picture.h"
 
@@ -108,11 +109,15 @@ ListGroup::ListGroup(QWidget *panel, ListWindow window, TCategoria categoria, QS
     txtTrova = place<QLineEdit>(panel, "txtTrova", 112, 122, 593, 22);
     txtTrova->setFont(uiFont(QStringLiteral("Verdana"), 12, true));
     txtTrova->installEventFilter(this);
+    lblRigo01->setBuddy(txtTrova);
     btnTrova = placeButton(panel, "btnTrova", {710, 117, 105, 30}, QStringLiteral("Trova"));
     btnTrova->setCursor(Qt::PointingHandCursor);
 
     shpLista = placeShape(panel, {"shpLista", {8, 168, 817, 313}, Qt::black, Qt::white});
-    lstRecords = place<QListView>(panel, "lstRecords", 16, 176, 801, 273);
+    auto *lines = place<LineList>(panel, "lstRecords", 16, 176, 801, 273);
+    // Enter on a selected line, and a line's press action, do what a double-click does.
+    connect(lines, &LineList::lineActivated, this, &ListGroup::doubleClicked);
+    lstRecords = lines;
     m_model = new SummaryListModel(this);
     m_delegate = new LineDelegate(lstRecords);
     lstRecords->setModel(m_model);

@@ -56,14 +56,13 @@ std::optional<QString> ArchivioAllegati::pathOf(const QString &name) const
 
 bool ArchivioAllegati::holds(const QString &name) const
 {
-    const std::optional<QString> path = pathOf(name);
-    return path && fileExists(*path);
+    return isBareName(name) && holdsRegularFile(m_folder, name);
 }
 
 bool ArchivioAllegati::isStoredCopy(const QString &sourcePath, const QString &name) const
 {
     const std::optional<QString> path = pathOf(name);
-    if (!path)
+    if (!path || !holds(name))
         return false;
     const QString stored = QFileInfo(*path).canonicalFilePath();
     return !stored.isEmpty() && stored == QFileInfo(sourcePath).canonicalFilePath();
@@ -77,7 +76,7 @@ void ArchivioAllegati::store(const QString &sourcePath, const QString &name) con
     makeFolder(m_folder);
     if (isStoredCopy(sourcePath, name))
         return;
-    copyFileReplacing(sourcePath, *target);
+    copyFileReplacing(sourcePath, *target, kMaxFileBytes);
 }
 
 }

@@ -10,6 +10,10 @@ namespace calvetra {
 // one copy. Nothing here ever deletes a stored file.
 class ArchivioAllegati {
 public:
+    // A picked file larger than this is not copied: a document for a coin card
+    // never comes near it, and a copy must not fill the disk.
+    static constexpr qint64 kMaxFileBytes = qint64(2) << 30;
+
     // The store under the program folder as it is now.
     ArchivioAllegati();
 
@@ -32,7 +36,8 @@ public:
     // The stored copy's path; none for a name that is not bare.
     std::optional<QString> pathOf(const QString &name) const;
 
-    // Whether the store holds a file of that (bare) name.
+    // Whether the store holds a regular file of that (bare) name itself: a
+    // link there, or a store folder that is a link, holds nothing.
     bool holds(const QString &name) const;
 
     // Whether the file is itself the stored copy of that name, reached by
@@ -42,8 +47,10 @@ public:
     // Copies the file into the store under the name, creating the store when
     // missing and replacing a stored file of that name only once the copy is
     // whole. The stored copy picked again copies nothing: replacing a file by
-    // itself must never cost the only copy. Throws FileError, also for a name
-    // that is not bare, before anything is written.
+    // itself must never cost the only copy. Only a regular file of at most
+    // kMaxFileBytes is copied, and a link or anything but a regular file in
+    // the stored copy's place is never written through. Throws FileError,
+    // also for a name that is not bare, before anything is written.
     void store(const QString &sourcePath, const QString &name) const;
 
 private:

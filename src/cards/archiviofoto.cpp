@@ -24,7 +24,7 @@ QString PercorsoFoto(const TDescrittoreCategoria &category, const QString &cardN
 QImage readPicture(const QString &path, QSize within)
 {
     try {
-        return decodePicture(readWholeFile(path), within);
+        return decodePicture(readWholeFile(path, kPhotoFileMaxBytes), within);
     } catch (const std::exception &) {
         return QImage();
     }

@@ -15,12 +15,14 @@ QString PercorsoFoto(const TDescrittoreCategoria &category, const QString &cardN
 
 // Reads a JPEG, PNG or BMP picture (decodePicture), fitted within the given
 // size (whole without one); a missing, unreadable, foreign or truncated file
-// gives a null image, never a half-decoded one.
+// gives a null image, never a half-decoded one, and so does a FIFO, a device
+// or a file larger than kPhotoFileMaxBytes, unread.
 QImage readPicture(const QString &path, QSize within = QSize());
 
 // Encodes the picture in the format its path's extension names and writes it
 // through a temporary file and a rename, so a failure leaves any previous
-// file whole. Throws FileError.
+// file whole; anything but a regular file in the path's place is refused.
+// Throws FileError.
 void writePicture(const QImage &image, const QString &path);
 
 // Writes the photo to a file: to a JPEG name its JPEG file's bytes, to any

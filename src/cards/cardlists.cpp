@@ -23,34 +23,28 @@ int reservedLines(const ArchivioCategoria &archivio)
     return int(std::min<qint64>(archivio.count(), std::numeric_limits<int>::max()));
 }
 
-// For each byte of the code page: the byte the find reads (A to Z as a to z)
-// and the character code by which the lists' order weighs it (a to z as A to Z).
-struct ByteTables {
-    std::array<char, 256> lowered{};
-    std::array<char16_t, 256> weight{};
-
-    ByteTables()
-    {
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            const char16_t c = decodeCp1252(QByteArrayView(&byte, 1)).at(0).unicode();
-            lowered[std::size_t(b)] = b >= 'A' && b <= 'Z' ? char(b + ('a' - 'A')) : byte;
-            weight[std::size_t(b)] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
-        }
-    }
-};
-
-const ByteTables &tables()
+// For each byte of the code page, the character code by which the lists'
+// order weighs it: its character once a to z are read as A to Z (accented
+// letters keep their case, and the code page's other characters weigh by
+// their own codes, not their bytes).
+const std::array<char16_t, 256> &weights()
 {
-    static const ByteTables t;
-    return t;
+    static const std::array<char16_t, 256> weight = [] {
+        std::array<char16_t, 256> w{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = upperAsciiLetter(char(b));
+            w[std::size_t(b)] = decodeCp1252(QByteArrayView(&byte, 1)).at(0).unicode();
+        }
+        return w;
+    }();
+    return weight;
 }
 
 // The lists' order over lines in bytes: character by character by the
 // weights, a line that begins another first.
 int compareBytes(QByteArrayView a, QByteArrayView b)
 {
-    const auto &weight = tables().weight;
+    const auto &weight = weights();
     const qsizetype common = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < common; ++i) {
         const char16_t x = weight[static_cast<unsigned char>(a[i])];
@@ -67,7 +61,7 @@ void SummaryLines::reserve(int lines)
 {
     // Room for the longest lines: what stays unused is never touched, so it
     // costs address space only.
-    const qsizetype bytes = qsizetype(lines) * kLongestLine;
+    const qsizetype bytes = qsizetype(lines) * longestSummaryLine();
     m_text.reserve(bytes);
     m_starts.reserve(std::size_t(lines) + 1);
     m_entries.reserve(std::size_t(lines));
@@ -91,14 +85,14 @@ void SummaryLines::add(QStringView line, int cardNumber)
 void SummaryLines::added(qsizetype offset, int cardNumber)
 {
     // The new line is at hand: its sort key is made now.
-    const ByteTables &t = tables();
+    const auto &weight = weights();
     const int arrival = size();
     const qsizetype length = m_text.size() - offset;
     const auto *from = reinterpret_cast<const unsigned char *>(m_text.constData()) + offset;
     Entry entry{{}, arrival, cardNumber};
     const qsizetype keyed = std::min<qsizetype>(length, kKeyWords * 4);
     for (qsizetype p = 0; p < keyed; ++p)
-        entry.key[std::size_t(p / 4)] |= quint64(t.weight[from[p]]) << (48 - 16 * (p % 4));
+        entry.key[std::size_t(p / 4)] |= quint64(weight[from[p]]) << (48 - 16 * (p % 4));
     if (m_starts.empty())
         m_starts.push_back(0);
     m_starts.push_back(m_text.size());
@@ -115,29 +109,12 @@ QByteArrayView SummaryLines::text(int i) const
 
 void SummaryLines::lowerAll() const
 {
-    // Made apart from the building of the list, eight bytes at a time: a byte below 0x80 between 'A' and 'Z' gains its 0x20 bit, every
-    // other byte stays.
+    // Made apart from the building of the list, for the lines added since.
     const qsizetype total = m_text.size();
     if (m_loweredBytes == total)
         return;
     m_lowered.resize(total);
-    const char *from = m_text.constData();
-    char *to = m_lowered.data();
-    qsizetype p = m_loweredBytes;
-    constexpr quint64 ones = 0x0101010101010101ULL;
-    for (; p + 8 <= total; p += 8) {
-        quint64 word;
-        std::memcpy(&word, from + p, 8);
-        const quint64 low7 = word & (0x7F * ones);
-        const quint64 atLeastA = low7 + (0x80 - 'A') * ones;
-        const quint64 pastZ = low7 + (0x7F - 'Z') * ones;
-        const quint64 upper = (atLeastA ^ pastZ) & ~word & (0x80 * ones);
-        word |= upper >> 2;
-        std::memcpy(to + p, &word, 8);
-    }
-    const ByteTables &t = tables();
-    for (; p < total; ++p)
-        to[p] = t.lowered[static_cast<unsigned char>(from[p])];
+    lowerAsciiLetters(QByteArrayView(m_text).sliced(m_loweredBytes), m_lowered.data() + m_loweredBytes);
     m_loweredBytes = total;
 }
 
@@ -258,15 +235,28 @@ SummaryLines listWanted(ArchivioCategoria &archivio)
 
 std::optional<FoundCard> findListedCard(ArchivioCategoria &archivio, const ListedCard &listed)
 {
-    const QString wanted = trimControls(listed.line);
+    // Compared in the record's code page, as the lists hold their lines; a
+    // line with a character the code page lacks comes from no card.
+    const QString trimmed = trimControls(listed.line);
+    if (!fitsCp1252(trimmed))
+        return std::nullopt;
+    const QByteArray wanted = encodeCp1252(trimmed);
+    QByteArray line;
+    const auto givesTheLine = [&](const RecordView &record) {
+        line.clear();
+        appendRigaRiepilogo(record, line);
+        return trimmedControlBytes(line) == wanted;
+    };
+
     if (listed.cardNumber >= 1 && listed.cardNumber <= archivio.count()) {
         TSchedaMoneta card = archivio.read(listed.cardNumber);
-        if (trimControls(RigaRiepilogo(card)) == wanted)
+        const QByteArray record = card.encode();
+        if (givesTheLine(RecordView(record)))
             return FoundCard{listed.cardNumber, std::move(card)};
     }
     std::optional<FoundCard> found;
     archivio.scan([&](int number, const RecordView &record) {
-        if (trimControls(RigaRiepilogo(record)) == wanted)
+        if (givesTheLine(record))
             found = FoundCard{number, record.card()};
     });
     return found;

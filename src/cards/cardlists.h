@@ -45,11 +45,20 @@ public:
     ListedCard listed(int i) const { return {line(i), cardNumber(i)}; }
     QStringList lines() const;
 
-    // Into the lists' order (summaryLineBefore); equal lines stay in the
-    // order they were added, which is card order.
+    // Into the lists' order: character by character by character code once
+    // a to z are read as A to Z (accented letters keep their case), a line
+    // that begins another first; equal lines stay in the order they were
+    // added, which is card order.
     void sort();
 
-    // Find in list over these lines, as findInList.
+    // Find in list: the row to select after a find with the typed text,
+    // from the selected row (-1 for none, read as the first). The key is the
+    // typed text with A to Z as a to z, and a line holds it when it occurs
+    // there read the same way; an empty key occurs nowhere. A new key tests
+    // every line from the first; the same key again goes on after the
+    // selected line, going round to the top and testing the selected line
+    // last. Where no line holds the key the selection stays. The remembered
+    // key becomes this find's; an empty list gives -1 and keeps it.
     int find(int selected, const QString &typed, QString &lastKey) const;
     // Makes the lowered copies the find reads now rather than at the first find.
     void prepareFind() const { lowerAll(); }
@@ -64,7 +73,6 @@ private:
     // a sort compares there, without reaching into the buffers, until two
     // lines begin alike.
     static constexpr int kKeyWords = 6;
-    static constexpr qsizetype kLongestLine = 166;
     struct Entry {
         std::array<quint64, kKeyWords> key;
         int arrival; // the line's place in the order the lines came

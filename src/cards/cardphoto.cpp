@@ -357,7 +357,7 @@ CardPhoto CardPhoto::fromBytes(const QByteArray &bytes, QSize shownWithin)
 CardPhoto CardPhoto::fromFile(const QString &path, QSize shownWithin)
 {
     try {
-        return fromBytes(readWholeFile(path), shownWithin);
+        return fromBytes(readWholeFile(path, kPhotoFileMaxBytes), shownWithin);
     } catch (const FileError &) {
         return CardPhoto();
     }

@@ -18,6 +18,9 @@ inline constexpr int kPictureMemoryLimitMB = 256;
 // makes them. A few hundred bytes can declare 60000 x 60000.
 inline constexpr qint64 kPictureMaxPixels = 250'000'000;
 
+// No photo file comes near this size; a larger file is not read at all.
+inline constexpr qint64 kPhotoFileMaxBytes = qint64(256) << 20;
+
 // Decodes picture bytes as JPEG, PNG or BMP, whichever their first bytes
 // say, and never in any other format; turned as the camera recorded it, and
 // scaled down to fit within bounds (a picture smaller than bounds keeps its
@@ -42,7 +45,8 @@ public:
     // The content of a picture file; shownWithin is the size the editor shows
     // it at. Null when the bytes are not a whole picture.
     static CardPhoto fromBytes(const QByteArray &bytes, QSize shownWithin);
-    // The same from a file by path; null also when the file cannot be read.
+    // The same from a file by path; null also when the file cannot be read
+    // (no regular file, or larger than kPhotoFileMaxBytes).
     static CardPhoto fromFile(const QString &path, QSize shownWithin);
 
     bool isNull() const { return m_shown.isNull(); }

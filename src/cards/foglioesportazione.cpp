@@ -7,7 +7,6 @@
 #include "platform/programfolder.h"
 #include "platform/text.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -313,16 +312,12 @@ void writeExportDocument(const QString &path, const TDescrittoreCategoria &categ
 void writeExportDocument(const QString &path, const TDescrittoreCategoria &category,
                          const std::function<void(FoglioEsportazione &)> &rows)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError("cannot create the export document: " + file.errorString().toStdString());
-    FoglioEsportazione document(file, category);
+    FileReplacer file(path);
+    FoglioEsportazione document(file.device(), category);
     document.writeHead();
     rows(document);
     document.finish();
-    // commit() can miss a failed last write: flush and check first.
-    if (!file.flush() || file.error() != QFileDevice::NoError || !file.commit())
-        throw FileError("cannot complete the export document: " + file.errorString().toStdString());
+    file.commit();
 }
 
 }

@@ -6,36 +6,75 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace calvetra {
 namespace {
 
-// The trimmed value cut to its column, or filled with blanks up to it.
-QString column(const QString &value, quint16 width)
+// The line's columns in order: the caption written before each, its field,
+// and the field's width in the line, to which the trimmed value is cut or
+// filled with blanks (0 for the year: its trimmed value as it is).
+struct SummaryColumn {
+    std::string_view caption;
+    QString TSchedaMoneta::*member;
+    qsizetype width;
+};
+
+constexpr std::array<SummaryColumn, 5> kColumns = {{
+    {"Cod. ", &TSchedaMoneta::Codice, 18},
+    {"  ", &TSchedaMoneta::Descrizione, 50},
+    {"  Nazione: ", &TSchedaMoneta::Nazione, 18},
+    {"  Catalogo: ", &TSchedaMoneta::Catalogo, 22},
+    {"  Anno: ", &TSchedaMoneta::Anno, 0},
+}};
+
+// The record fields of the columns, looked up once.
+const std::array<const CardField *, kColumns.size()> &columnFields()
 {
-    return PrimiCaratteri(trimControls(value) + QString(width, u' '), width);
+    static const auto fields = [] {
+        std::array<const CardField *, kColumns.size()> f{};
+        for (std::size_t i = 0; i < kColumns.size(); ++i)
+            f[i] = &fieldOf(kColumns[i].member);
+        return f;
+    }();
+    return fields;
 }
 
-char16_t foldedUp(char16_t c)
+// One column written after its caption: the value as cut, then the blanks
+// that fill the column. Compiled once for each column, so that the captions
+// and widths are constants there.
+template <std::size_t I>
+char *putColumn(char *out, QByteArrayView value)
 {
-    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+    constexpr SummaryColumn column = kColumns[I];
+    std::memcpy(out, column.caption.data(), column.caption.size());
+    out += column.caption.size();
+    std::memcpy(out, value.data(), std::size_t(value.size()));
+    out += value.size();
+    if constexpr (column.width > 0) {
+        std::memset(out, ' ', std::size_t(column.width - value.size()));
+        out += column.width - value.size();
+    }
+    return out;
 }
 
-char16_t foldedDown(char16_t c)
+template <std::size_t... I>
+void appendColumns(const RecordView &record, QByteArray &line, std::index_sequence<I...>)
 {
-    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
-}
-
-QString line(const QString &codice, const QString &descrizione, const QString &nazione, const QString &catalogo,
-             const QString &anno)
-{
-    QString result;
-    result.reserve(166);
-    result += QStringLiteral("Cod. ") + column(codice, 18) + QStringLiteral("  ") + column(descrizione, 50)
-        + QStringLiteral("  Nazione: ") + column(nazione, 18) + QStringLiteral("  Catalogo: ") + column(catalogo, 22)
-        + QStringLiteral("  Anno: ") + trimControls(anno);
-    return result;
+    const auto &fields = columnFields();
+    const auto cut = [](QByteArrayView value, qsizetype width) {
+        return width > 0 && value.size() > width ? value.first(width) : value;
+    };
+    const std::array<QByteArrayView, sizeof...(I)> values = {
+        cut(trimmedControlBytes(record.bytes(*fields[I])), kColumns[I].width)...};
+    const qsizetype length =
+        ((qsizetype(kColumns[I].caption.size()) + std::max(kColumns[I].width, values[I].size())) + ...);
+    const qsizetype start = line.size();
+    line.resize(start + length);
+    char *out = line.data() + start;
+    ((out = putColumn<I>(out, values[I])), ...);
 }
 
 }
@@ -45,27 +84,20 @@ QString PrimiCaratteri(const QString &s, quint16 n)
     return s.left(n);
 }
 
-QString RigaRiepilogo(const TSchedaMoneta &card)
+qsizetype longestSummaryLine()
 {
-    return line(card.Codice, card.Descrizione, card.Nazione, card.Catalogo, card.Anno);
+    qsizetype length = 0;
+    for (std::size_t i = 0; i < kColumns.size(); ++i)
+        length += qsizetype(kColumns[i].caption.size())
+            + (kColumns[i].width > 0 ? kColumns[i].width : qsizetype(columnFields()[i]->width));
+    return length;
 }
 
-namespace {
-
-
-// A column of the line in bytes: the value cut to its width, or filled with blanks up to it.
-char *putColumn(char *out, QByteArrayView value, qsizetype width)
+void appendRigaRiepilogo(const RecordView &record, QByteArray &line)
 {
-    const qsizetype taken = std::min(value.size(), width);
-    out = std::copy_n(value.data(), taken, out);
-    return std::fill_n(out, width - taken, ' ');
-}
-
-char *put(char *out, std::string_view literal)
-{
-    return std::copy(literal.begin(), literal.end(), out);
-}
-
+    // Straight from the stored bytes: the code page gives one character a
+    // byte, so the columns are cut and filled in bytes.
+    appendColumns(record, line, std::make_index_sequence<kColumns.size()>());
 }
 
 QString RigaRiepilogo(const RecordView &record)
@@ -75,84 +107,12 @@ QString RigaRiepilogo(const RecordView &record)
     return decodeCp1252(line);
 }
 
-void appendRigaRiepilogo(const RecordView &record, QByteArray &line)
+QString RigaRiepilogo(const TSchedaMoneta &card)
 {
-    // Straight from the stored bytes: the code page gives one character a
-    // byte, so the columns are cut and filled in bytes.
-    static const CardField &codice = fieldOf(&TSchedaMoneta::Codice);
-    static const CardField &descrizione = fieldOf(&TSchedaMoneta::Descrizione);
-    static const CardField &nazione = fieldOf(&TSchedaMoneta::Nazione);
-    static const CardField &catalogo = fieldOf(&TSchedaMoneta::Catalogo);
-    static const CardField &anno = fieldOf(&TSchedaMoneta::Anno);
-    const QByteArrayView year = trimmedControlBytes(record.bytes(anno));
-    const qsizetype start = line.size();
-    line.resize(start + 146 + year.size());
-    char *out = line.data() + start;
-    out = put(out, "Cod. ");
-    out = putColumn(out, trimmedControlBytes(record.bytes(codice)), 18);
-    out = put(out, "  ");
-    out = putColumn(out, trimmedControlBytes(record.bytes(descrizione)), 50);
-    out = put(out, "  Nazione: ");
-    out = putColumn(out, trimmedControlBytes(record.bytes(nazione)), 18);
-    out = put(out, "  Catalogo: ");
-    out = putColumn(out, trimmedControlBytes(record.bytes(catalogo)), 22);
-    out = put(out, "  Anno: ");
-    std::copy_n(year.data(), year.size(), out);
-}
-
-int compareSummaryLines(QStringView a, QStringView b)
-{
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = foldedUp(a[i].unicode());
-        const char16_t y = foldedUp(b[i].unicode());
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool lineContainsKey(QStringView line, QStringView key)
-{
-    if (key.isEmpty() || key.size() > line.size())
-        return false;
-    // Folding on the fly spares a lowered copy of every line.
-    for (qsizetype start = 0; start + key.size() <= line.size(); ++start) {
-        qsizetype i = 0;
-        while (i < key.size() && foldedDown(line[start + i].unicode()) == key[i].unicode())
-            ++i;
-        if (i == key.size())
-            return true;
-    }
-    return false;
-}
-
-int findInList(const QStringList &lines, int selected, const QString &typed, QString &lastKey)
-{
-    const int count = int(lines.size());
-    if (count == 0)
-        return -1;
-    if (selected < 0 || selected >= count)
-        selected = 0;
-    const QString key = lowerAsciiLetters(typed);
-
-    // The same key again goes on after the selected line, which is tested
-    // last; a new key starts from the first line, which is tested first.
-    const bool again = key == lastKey;
-    lastKey = key;
-    if (key.isEmpty())
-        return selected;
-    const int start = again ? selected : 0;
-    if (!again && lineContainsKey(lines.at(0), key))
-        return 0;
-    for (int step = 1; step <= count; ++step) {
-        const int i = (start + step) % count;
-        if (lineContainsKey(lines.at(i), key))
-            return i;
-        if (i == start)
-            break;
-    }
-    return selected;
+    // The line of the card as its record holds it: the lists and the reload
+    // compare lines of stored cards.
+    const QByteArray record = card.encode();
+    return RigaRiepilogo(RecordView(record));
 }
 
 QString &UltimaChiave(ListWindow window, TCategoria categoria)

@@ -9,8 +9,10 @@ namespace calvetra {
 
 const std::array<CardField, kCardFieldCount> &cardFields()
 {
-#define CALVETRA_FIELD_ROW(member, width, offset, control, kind, label, title, gridWidth, sheetWidth, editable) \
-    {#member, width, offset, &TSchedaMoneta::member, #control, FieldKind::kind, label, title, gridWidth, sheetWidth, editable},
+#define CALVETRA_FIELD_ROW(member, width, offset, control, kind, label, title, gridWidth, sheetWidth, editable, \
+                           criterion, criterionNumber)                                                        \
+    {#member, width, offset, &TSchedaMoneta::member, #control, FieldKind::kind, label, title, gridWidth,      \
+     sheetWidth, editable, criterion, criterionNumber},
     static const std::array<CardField, kCardFieldCount> fields = {{CALVETRA_CARD_FIELDS(CALVETRA_FIELD_ROW)}};
 #undef CALVETRA_FIELD_ROW
     return fields;

@@ -4,12 +4,33 @@
 #include "platform/cp1252.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace calvetra {
 namespace {
 
-char foldedDown(char c)
+// Every place among the criteria is held by exactly one field.
+constexpr bool criteriaArePlacedOnce()
 {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+    constexpr int places[] = {
+#define CALVETRA_CRITERION_PLACE(member, width, offset, control, kind, label, title, gridWidth, sheetWidth, editable, \
+                                 criterion, ...)                                                                   \
+    criterion,
+        CALVETRA_CARD_FIELDS(CALVETRA_CRITERION_PLACE)
+#undef CALVETRA_CRITERION_PLACE
+    };
+    for (int place = 1; place <= kSearchCriteriaCount; ++place) {
+        if (std::count(std::begin(places), std::end(places), place) != 1)
+            return false;
+    }
+    return std::count(std::begin(places), std::end(places), 0) == kCardFieldCount - kSearchCriteriaCount;
+}
+static_assert(criteriaArePlacedOnce());
+
+QByteArray numbered(const char *prefix, const CardField &field)
+{
+    return prefix + QByteArray::number(field.criterionNumber).rightJustified(2, '0');
 }
 
 // The record's code page maps every byte to one character and back, so a
@@ -20,7 +41,7 @@ bool containsFolded(QByteArrayView field, const QByteArray &needle)
     const qsizetype n = needle.size();
     for (qsizetype start = 0; start + n <= field.size(); ++start) {
         qsizetype i = 0;
-        while (i < n && foldedDown(field[start + i]) == needle[i])
+        while (i < n && lowerAsciiLetter(field[start + i]) == needle[i])
             ++i;
         if (i == n)
             return true;
@@ -28,6 +49,34 @@ bool containsFolded(QByteArrayView field, const QByteArray &needle)
     return false;
 }
 
+}
+
+const std::array<const CardField *, kSearchCriteriaCount> &searchCriteriaFields()
+{
+    static const auto fields = [] {
+        std::array<const CardField *, kSearchCriteriaCount> inOrder{};
+        for (const CardField &f : cardFields()) {
+            if (f.criterion > 0)
+                inOrder[std::size_t(f.criterion - 1)] = &f;
+        }
+        return inOrder;
+    }();
+    return fields;
+}
+
+QString criterionCaption(const CardField &field)
+{
+    return field.titleText() + u':';
+}
+
+QByteArray criterionLabelName(const CardField &field)
+{
+    return numbered("lblCampo", field);
+}
+
+QByteArray criterionHighlightName(const CardField &field)
+{
+    return numbered("effCampo", field);
 }
 
 CardMatch::CardMatch(const std::vector<SearchCriterion> &criteria)
@@ -41,10 +90,7 @@ CardMatch::CardMatch(const std::vector<SearchCriterion> &criteria)
         // A character that no record can hold: the criterion never matches.
         if (!fitsCp1252(c.text))
             continue;
-        QByteArray bytes = encodeCp1252(c.text);
-        for (char &b : bytes)
-            b = foldedDown(b);
-        m_needles.push_back({c.field, bytes});
+        m_needles.push_back({c.field, encodeCp1252(lowerAsciiLetters(c.text))});
     }
 }
 

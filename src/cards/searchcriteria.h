@@ -3,11 +3,23 @@
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <vector>
 
 namespace calvetra {
 
 class RecordView;
+
+// The search window's criteria, taken from the field table: the fields that
+// have a place among them, in that place's order (the window's tab stops, its
+// Enter cycle and the order of the count). A criterion's edit is named after
+// its field's control, its caption is the field's title and a colon, and its
+// label and highlight carry its criterion number (lblCampo01, effCampo01).
+inline constexpr int kSearchCriteriaCount = 10;
+const std::array<const CardField *, kSearchCriteriaCount> &searchCriteriaFields();
+QString criterionCaption(const CardField &field);
+QByteArray criterionLabelName(const CardField &field);
+QByteArray criterionHighlightName(const CardField &field);
 
 // What one criterion edit of the search asks of its field.
 struct SearchCriterion {

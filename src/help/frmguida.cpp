@@ -50,6 +50,9 @@ TfrmGuida::TfrmGuida(QWidget *owner)
     placeCloseButton(panContainer, {472, 490, 161, 38});
 
     setTabOrder(btnChiudi, txtGuida);
+    chainCommands(this, txtGuida);
+    // The help text is named by its title.
+    lblTitolo->setBuddy(txtGuida);
     btnChiudi->setFocus();
 }
 

@@ -29,6 +29,7 @@ TfrmInfo::TfrmInfo(QWidget *owner)
     placeCloseButton(this, {15 + 280, 15 + 504, 161, 41})->setFont(uiFont(QStringLiteral("Verdana"), 12));
     imgEmail = placePicture(this, "imgEmail", {15, 531, 23, 16}, QStringLiteral("icon_email"));
     placeLink(this, {46, 528}, QString::fromLatin1(settings::contactMail), imgEmail);
+    chainCommands(this, btnChiudi);
     btnChiudi->setFocus();
 }
 

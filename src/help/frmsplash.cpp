@@ -25,6 +25,7 @@ TfrmSplash::TfrmSplash(QWidget *owner)
     imgWeb = placePicture(panContainer, "imgWeb", {8, 400, 39, 36}, QStringLiteral("icon_globe"));
     placeLink(panContainer, {54, 409}, QString::fromLatin1(settings::webAddress), imgWeb);
     placeCloseButton(panContainer, {473, 402, 160, 34})->setFocus();
+    chainCommands(this, btnChiudi);
 }
 
 void TfrmSplash::showEvent(QShowEvent *event)

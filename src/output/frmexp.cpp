@@ -6,6 +6,7 @@
 #include "help/frmguida.h"
 #include "help/openurl.h"
 #include "output/exportgridmodel.h"
+#include "platform/forms/busycursor.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
@@ -105,6 +106,9 @@ TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
     connect(cmdEsci, &Picture::clicked, this, &TfrmExp::cmdEsciClick);
 
     grdRecords = place<RecordGrid>(c, "grdRecords", 8, 80, 821, 409);
+    grdRecords->setAccessibleName(m_descriptor.exportCaption().trimmed());
+    // Tab leaves the grid for the commands; the arrow keys move between its cells.
+    grdRecords->setTabKeyNavigation(false);
     grdRecords->setModel(m_records);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -129,6 +133,7 @@ TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
         area->setMouseTracking(true);
         area->installEventFilter(this);
     }
+    chainCommands(this, grdRecords);
 }
 
 TfrmExp::~TfrmExp() = default;
@@ -181,6 +186,7 @@ void TfrmExp::cmdEsportaClick()
         return;
     const QString path = exportFilePath(m_descriptor);
     try {
+        const BusyCursor busy;
         writeExportDocument(path, m_descriptor, [this](FoglioEsportazione &document) { m_records->writeRows(document); });
     } catch (const std::exception &) {
         dialogs().showMessage(this, kExportFailed);

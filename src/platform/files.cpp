@@ -1,16 +1,18 @@
 #include "platform/files.h"
 
 #include "platform/errors.h"
+#include "platform/programfolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
 #include <csignal>
-
-#ifdef Q_OS_LINUX
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#endif
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace calvetra {
 namespace {
@@ -18,6 +20,107 @@ namespace {
 [[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
 {
     throw FileError(QStringLiteral("%1 %2: %3").arg(what, path, reason).toStdString());
+}
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("a link is in the way");
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder is in the way");
+    return QStringLiteral("not a regular file");
+}
+
+// A regular file open for reading, never more than maxBytes of it.
+class InputFile {
+public:
+    InputFile(const QString &path, qint64 maxBytes) : m_path(path), m_left(maxBytes)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        // Looked at before it is opened: opening some devices does something.
+        struct stat before {};
+        if (::stat(name.constData(), &before) != 0)
+            fail(QStringLiteral("cannot open"), path, reasonOf(errno));
+        if (!S_ISREG(before.st_mode))
+            fail(QStringLiteral("cannot open"), path, kindOf(before.st_mode));
+        // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open
+        // still returns at once and the check below refuses it.
+        m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (m_fd < 0)
+            fail(QStringLiteral("cannot open"), path, reasonOf(errno));
+        struct stat opened {};
+        if (::fstat(m_fd, &opened) != 0)
+            fail(QStringLiteral("cannot open"), path, reasonOf(errno));
+        if (!S_ISREG(opened.st_mode))
+            fail(QStringLiteral("cannot open"), path, kindOf(opened.st_mode));
+        if (opened.st_size > maxBytes)
+            fail(QStringLiteral("cannot read"), path, QStringLiteral("larger than %1 bytes").arg(maxBytes));
+        m_size = opened.st_size;
+    }
+    ~InputFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    qint64 size() const { return m_size; }
+
+    // Up to room bytes; 0 at the end. A file that grows past the cap fails.
+    qint64 read(char *into, qint64 room)
+    {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, into, size_t(room));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                fail(QStringLiteral("cannot read"), m_path, reasonOf(errno));
+            m_left -= got;
+            if (m_left < 0)
+                fail(QStringLiteral("cannot read"), m_path, QStringLiteral("grew past its size limit"));
+            return got;
+        }
+    }
+
+private:
+    QString m_path;
+    qint64 m_left;
+    qint64 m_size = 0;
+    int m_fd = -1;
+};
+
+// The folder that holds path, opened. Below the program folder each step is
+// opened without following a link: a photo or attachment store that is a link
+// would lead the write outside.
+int openFolderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString home = QDir::cleanPath(QFileInfo(CartellaProgramma()).absoluteFilePath());
+    const bool inside = folder == home || folder.startsWith(home + u'/');
+    int fd = ::open(QFile::encodeName(inside ? home : folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        fail(QStringLiteral("cannot open folder"), folder, reasonOf(errno));
+    if (!inside)
+        return fd;
+    const QStringList steps = folder.mid(home.size()).split(u'/', Qt::SkipEmptyParts);
+    for (const QString &step : steps) {
+        const int next = ::openat(fd, QFile::encodeName(step).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int error = errno;
+        ::close(fd);
+        if (next < 0)
+            fail(QStringLiteral("cannot open folder"), folder,
+                 error == ELOOP || error == ENOTDIR ? QStringLiteral("%1 is not a folder of its own").arg(step)
+                                                    : reasonOf(error));
+        fd = next;
+    }
+    return fd;
 }
 
 }
@@ -33,6 +136,15 @@ bool folderExists(const QString &path)
     return QFileInfo(path).isDir();
 }
 
+bool holdsRegularFile(const QString &folder, const QString &name)
+{
+    struct stat st {};
+    const QString cleanFolder = QDir::cleanPath(folder);
+    if (::lstat(QFile::encodeName(cleanFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return false;
+    return ::lstat(QFile::encodeName(cleanFolder + u'/' + name).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void makeFolder(const QString &path)
 {
     if (folderExists(path))
@@ -41,71 +153,171 @@ void makeFolder(const QString &path)
         fail(QStringLiteral("cannot create folder"), path, QString());
 }
 
-void copyFileReplacing(const QString &source, const QString &target)
+QByteArray readWholeFile(const QString &path, qint64 maxBytes)
 {
-    QFile in(source);
-    if (QFileInfo(source).isDir() || !in.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot open"), source, in.errorString());
-    if (QFileInfo(target).isDir())
-        fail(QStringLiteral("cannot write"), target, QStringLiteral("a folder is in the way"));
-    // Block by block, so a large file never sits in memory whole; the target
-    // is replaced only once the whole copy is written.
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("cannot create"), target, out.errorString());
+    InputFile in(path, maxBytes);
+    QByteArray bytes(qsizetype(in.size()), Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < bytes.size()) {
+        const qint64 got = in.read(bytes.data() + used, bytes.size() - used);
+        if (got == 0)
+            break;
+        used += qsizetype(got);
+    }
+    bytes.truncate(used);
+    // The file may have grown since its size was taken: read on, to the cap.
+    if (used < in.size())
+        return bytes;
+    char block[4096];
+    for (qint64 got; (got = in.read(block, sizeof block)) > 0;)
+        bytes.append(block, qsizetype(got));
+    return bytes;
+}
+
+void copyFileReplacing(const QString &source, const QString &target, qint64 maxBytes)
+{
+    // The source first: a FIFO or a device picked fails before anything is created.
+    InputFile in(source, maxBytes);
+    FileReplacer out(target);
+    // Block by block, so a large file never sits in memory whole.
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 got = in.read(block.data(), block.size());
-        if (got < 0) {
-            const QString reason = in.errorString();
-            out.cancelWriting();
-            fail(QStringLiteral("cannot read"), source, reason);
-        }
         if (got == 0)
             break;
-        if (out.write(block.constData(), got) != got) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            fail(QStringLiteral("cannot write"), target, reason);
-        }
+        out.write(QByteArrayView(block.constData(), qsizetype(got)));
     }
-    // As in saveWholeFile: a failed final flush must not be committed.
-    if (!out.flush()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        fail(QStringLiteral("cannot write"), target, reason);
-    }
-    if (!out.commit())
-        fail(QStringLiteral("cannot write"), target, out.errorString());
+    out.commit();
 }
 
-QByteArray readWholeFile(const QString &path)
+// ---- FileReplacer -----------------------------------------------------------
+
+FileReplacer::FileReplacer(const QString &path) : m_path(path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
-        fail(QStringLiteral("cannot open"), path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("cannot read"), path, file.errorString());
-    return bytes;
+    m_name = QFile::encodeName(QFileInfo(path).fileName());
+    if (m_name.isEmpty())
+        fail(QStringLiteral("cannot write"), 0);
+    m_folder = openFolderOf(path);
+    try {
+        struct stat target {};
+        const bool replacing = checkTarget();
+        if (replacing)
+            ::fstatat(m_folder, m_name.constData(), &target, AT_SYMLINK_NOFOLLOW);
+        // A hidden name of its own beside the target; O_EXCL and O_NOFOLLOW
+        // make sure it is a new file, never something already there.
+        for (int attempt = 0; m_fd < 0; ++attempt) {
+            m_tempName = '.' + m_name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+            m_fd = ::openat(m_folder, m_tempName.constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (m_fd < 0 && (errno != EEXIST || attempt == 10))
+                fail(QStringLiteral("cannot create"), errno);
+        }
+        // The file keeps the permissions of the one it replaces.
+        if (replacing)
+            ::fchmod(m_fd, target.st_mode & 07777);
+        if (!m_file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+            throw FileError(m_file.errorString().toStdString());
+    } catch (...) {
+        cancel();
+        throw;
+    }
+}
+
+FileReplacer::~FileReplacer()
+{
+    cancel();
+}
+
+void FileReplacer::fail(const QString &what, int error)
+{
+    calvetra::fail(what, m_path, error ? reasonOf(error) : QString());
+}
+
+bool FileReplacer::checkTarget()
+{
+    struct stat st {};
+    if (::fstatat(m_folder, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return false;
+        fail(QStringLiteral("cannot write"), errno);
+    }
+    if (!S_ISREG(st.st_mode))
+        calvetra::fail(QStringLiteral("cannot write"), m_path, kindOf(st.st_mode));
+    return true;
+}
+
+void FileReplacer::write(QByteArrayView bytes)
+{
+    if (m_fd < 0)
+        fail(QStringLiteral("cannot write"), 0);
+    if (m_file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        const std::string reason = m_file.errorString().toStdString();
+        cancel();
+        throw FileError("cannot write " + m_path.toStdString() + ": " + reason);
+    }
+}
+
+void FileReplacer::commit()
+{
+    if (m_fd < 0)
+        fail(QStringLiteral("cannot write"), 0);
+    try {
+        // The last buffered bytes go out with the flush, and a full disk may
+        // show only there.
+        if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
+            throw FileError("cannot write " + m_path.toStdString() + ": " + m_file.errorString().toStdString());
+        m_file.close();
+        if (::fdatasync(m_fd) != 0)
+            fail(QStringLiteral("cannot write"), errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            fail(QStringLiteral("cannot write"), errno);
+        // Looked at again right before the rename: what took the name
+        // meanwhile is refused as it would have been at the start.
+        const bool replacing = checkTarget();
+        int renamed = -1;
+#ifdef RENAME_NOREPLACE
+        if (!replacing) {
+            renamed = ::renameat2(m_folder, m_tempName.constData(), m_folder, m_name.constData(), RENAME_NOREPLACE);
+            if (renamed != 0 && errno != EINVAL && errno != ENOSYS)
+                fail(QStringLiteral("cannot write"), errno);
+        }
+#endif
+        if (renamed != 0 && ::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
+            fail(QStringLiteral("cannot write"), errno);
+        m_tempName.clear();
+        // The new name is on the disk too, not only the bytes.
+        ::fsync(m_folder);
+    } catch (...) {
+        cancel();
+        throw;
+    }
+    cancel();
+}
+
+void FileReplacer::cancel() noexcept
+{
+    if (m_file.isOpen())
+        m_file.close();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_folder >= 0) {
+        if (!m_tempName.isEmpty())
+            ::unlinkat(m_folder, m_tempName.constData(), 0);
+        ::close(m_folder);
+        m_folder = -1;
+    }
+    m_tempName.clear();
 }
 
 void saveWholeFile(const QString &path, const QByteArray &bytes)
 {
-    if (QFileInfo(path).isDir())
-        fail(QStringLiteral("cannot write"), path, QStringLiteral("a folder is in the way"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("cannot create"), path, file.errorString());
-    // QSaveFile's commit does not notice a failure of the final flush and
-    // would rename a short file into place, so flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(QStringLiteral("cannot write"), path, reason);
-    }
-    if (!file.commit())
-        fail(QStringLiteral("cannot write"), path, file.errorString());
+    FileReplacer file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 void startWriteback(QFileDevice &file, qint64 from)

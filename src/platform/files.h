@@ -1,5 +1,7 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QFile>
 #include <QString>
 
 class QFileDevice;
@@ -9,18 +11,64 @@ namespace calvetra {
 bool fileExists(const QString &path);
 bool folderExists(const QString &path);
 
+// Whether the folder holds a regular file of that name itself: neither the
+// file nor the folder is a link, and the file is no device, FIFO or folder.
+bool holdsRegularFile(const QString &folder, const QString &name);
+
 // Creates the folder with its missing parents; throws FileError when it cannot.
 void makeFolder(const QString &path);
 
-// Copies source over target; a target that exists is replaced only once the
-// whole copy is written, so a failure leaves it whole. Throws FileError.
-void copyFileReplacing(const QString &source, const QString &target);
+// Reading a file from outside the program's control: only a regular file is
+// read (a link to one is followed), it is opened without blocking, so a FIFO
+// or a device fails at once, and no more than maxBytes are ever read, so a
+// huge or growing file fails instead of filling the memory or the disk.
 
-// Reads a whole file; throws FileError when it is missing or unreadable.
-QByteArray readWholeFile(const QString &path);
+// Reads a whole regular file of at most maxBytes; throws FileError otherwise
+// (missing, a folder, a FIFO, a device, larger), a larger file unread.
+QByteArray readWholeFile(const QString &path, qint64 maxBytes);
 
-// Writes a whole file through a temporary file and a rename, so a failure
-// leaves the previous file whole; throws FileError.
+// Copies a regular file of at most maxBytes over target, block by block; the
+// target is written as by FileReplacer, so a failure leaves it whole. Throws
+// FileError.
+void copyFileReplacing(const QString &source, const QString &target, qint64 maxBytes);
+
+// Writes a file whole, in pieces, into a new temporary file beside the
+// target, and puts it in the target's place only on commit, so a failure
+// leaves the previous file whole. The target must be absent or a regular file:
+// a link (a dangling one too), a device, a FIFO, a socket or a folder in its
+// place fails, and so does a link among the program folder's own subfolders
+// on the way to it, so nothing outside the folder is ever written through
+// one. The rename replaces the name, never what a name points to. Not
+// committed, the temporary file is removed. Throws FileError.
+class FileReplacer {
+public:
+    explicit FileReplacer(const QString &path);
+    ~FileReplacer();
+    FileReplacer(const FileReplacer &) = delete;
+    FileReplacer &operator=(const FileReplacer &) = delete;
+
+    // The temporary file, for writers that take a device; its errors show
+    // at the latest at commit.
+    QFileDevice &device() { return m_file; }
+    void write(QByteArrayView bytes);
+    // Flushes, syncs the bytes to the disk and renames the file into place.
+    void commit();
+    void cancel() noexcept;
+
+private:
+    [[noreturn]] void fail(const QString &what, int error);
+    // Whether the target exists; throws when it is there but not a regular file.
+    bool checkTarget();
+
+    QString m_path;
+    QByteArray m_name;
+    QByteArray m_tempName;
+    int m_folder = -1;
+    int m_fd = -1;
+    QFile m_file;
+};
+
+// Writes a whole file through FileReplacer; throws FileError.
 void saveWholeFile(const QString &path, const QByteArray &bytes);
 
 // Asks the system to start writing the file's bytes from `from` to its

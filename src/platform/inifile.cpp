@@ -173,20 +173,21 @@ QByteArray iniWithValue(const QByteArray &content, const QString &section, const
 }
 
 QString readIniString(const QString &path, const QString &section, const QString &key,
-                      const QString &defaultValue)
+                      const QString &defaultValue, qint64 maxBytes)
 {
     if (!fileExists(path))
         return defaultValue;
     try {
-        return iniValue(readWholeFile(path), section, key).value_or(defaultValue);
+        return iniValue(readWholeFile(path, maxBytes), section, key).value_or(defaultValue);
     } catch (const std::exception &) {
         return defaultValue;
     }
 }
 
-void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value)
+void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value,
+                    qint64 maxBytes)
 {
-    const QByteArray content = fileExists(path) ? readWholeFile(path) : QByteArray();
+    const QByteArray content = fileExists(path) ? readWholeFile(path, maxBytes) : QByteArray();
     saveWholeFile(path, iniWithValue(content, section, key, value));
 }
 

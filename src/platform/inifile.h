@@ -20,12 +20,18 @@ std::optional<QString> iniValue(const QByteArray &content, const QString &sectio
 QByteArray iniWithValue(const QByteArray &content, const QString &section, const QString &key,
                         const QString &value);
 
-// Reads one string; a missing or unreadable file, section or key gives the default.
+// No settings file of the program comes near this; a larger one is not read.
+inline constexpr qint64 kIniFileMaxBytes = 1 << 20;
+
+// Reads one string; a missing or unreadable file (also one that is no regular
+// file or is larger than maxBytes), section or key gives the default.
 QString readIniString(const QString &path, const QString &section, const QString &key,
-                      const QString &defaultValue);
+                      const QString &defaultValue, qint64 maxBytes = kIniFileMaxBytes);
 
 // Writes one string, creating the file when it is missing; the whole file is
-// replaced through a temporary file. Throws FileError.
-void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value);
+// replaced through a temporary file. Throws FileError, also when the file in
+// place cannot be read whole within maxBytes.
+void writeIniString(const QString &path, const QString &section, const QString &key, const QString &value,
+                    qint64 maxBytes = kIniFileMaxBytes);
 
 }

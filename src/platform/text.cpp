@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <cstring>
+
 namespace calvetra {
 
 QString trimControls(QStringView text)
@@ -18,27 +20,42 @@ QStringView trimmedControls(QStringView text)
     return text.sliced(first, last - first);
 }
 
-namespace {
-// Moves the 26 letters starting at `from` onto those starting at `to`; every other character stays.
-QString shiftAsciiLetters(QStringView text, char16_t from, char16_t to)
-{
-    QString result = text.toString();
-    for (QChar &c : result) {
-        if (c >= QChar(from) && c < QChar(char16_t(from + 26)))
-            c = QChar(char16_t(c.unicode() - from + to));
-    }
-    return result;
-}
-}
-
 QString upperAsciiLetters(QStringView text)
 {
-    return shiftAsciiLetters(text, u'a', u'A');
+    QString result = text.toString();
+    for (QChar &c : result)
+        c = QChar(upperAsciiLetter(c.unicode()));
+    return result;
 }
 
 QString lowerAsciiLetters(QStringView text)
 {
-    return shiftAsciiLetters(text, u'A', u'a');
+    QString result = text.toString();
+    for (QChar &c : result)
+        c = QChar(lowerAsciiLetter(c.unicode()));
+    return result;
+}
+
+void lowerAsciiLetters(QByteArrayView from, char *to)
+{
+    // Eight bytes a word: a byte below 0x80 between 'A' and 'Z' gains its
+    // 0x20 bit, which is what the table does to it; every other byte stays.
+    const qsizetype total = from.size();
+    const char *in = from.data();
+    qsizetype p = 0;
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    for (; p + 8 <= total; p += 8) {
+        quint64 word;
+        std::memcpy(&word, in + p, 8);
+        const quint64 low7 = word & (0x7F * ones);
+        const quint64 atLeastA = low7 + (0x80 - 'A') * ones;
+        const quint64 pastZ = low7 + (0x7F - 'Z') * ones;
+        const quint64 upper = (atLeastA ^ pastZ) & ~word & (0x80 * ones);
+        word |= upper >> 2;
+        std::memcpy(to + p, &word, 8);
+    }
+    for (; p < total; ++p)
+        to[p] = lowerAsciiLetter(in[p]);
 }
 
 }

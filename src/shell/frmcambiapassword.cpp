@@ -60,15 +60,18 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     shpSfondo->setOutline(Qt::white);
     placePicture(panContainer, "imgLogo", {16, 16, 353, 148}, QStringLiteral("password_logo"));
 
-    caption(panContainer, "lblRigo05", 16, 172, QStringLiteral("Vecchia password:"));
+    QLabel *lblRigo05 = caption(panContainer, "lblRigo05", 16, 172, QStringLiteral("Vecchia password:"));
     effPasswordOld = highlight(panContainer, "effPasswordOld", 189);
     txtPasswordOld = passwordEdit(panContainer, "txtPasswordOld", 193);
-    caption(panContainer, "lblRigo06", 16, 228, QStringLiteral("Nuova password:"));
+    QLabel *lblRigo06 = caption(panContainer, "lblRigo06", 16, 228, QStringLiteral("Nuova password:"));
     effPasswordNew = highlight(panContainer, "effPasswordNew", 245);
     txtPasswordNew = passwordEdit(panContainer, "txtPasswordNew", 249);
-    caption(panContainer, "lblRigo07", 16, 284, QStringLiteral("Conferma nuova password:"));
+    QLabel *lblRigo07 = caption(panContainer, "lblRigo07", 16, 284, QStringLiteral("Conferma nuova password:"));
     effConferma = highlight(panContainer, "effConferma", 301);
     txtConferma = passwordEdit(panContainer, "txtConferma", 305);
+    lblRigo05->setBuddy(txtPasswordOld);
+    lblRigo06->setBuddy(txtPasswordNew);
+    lblRigo07->setBuddy(txtConferma);
 
     cmdEsci = place<QPushButton>(panContainer, "cmdEsci", 8, 350, 146, 32);
     cmdEsci->setText(QStringLiteral("Chiudi"));

@@ -52,6 +52,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     txtPassword->setFont(uiFont(QStringLiteral("Verdana"), 14, true));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->installEventFilter(this);
+    lblRigo05->setBuddy(txtPassword);
 
     cmdOK = place<QPushButton>(panContainer, "cmdOK", 280, 216, 49, 33);
     cmdOK->setText(QStringLiteral("OK"));

@@ -39,7 +39,7 @@ bool canStorePassword(const QString &password)
 
 QString readPassword(const QString &path)
 {
-    return trimControls(DecryptHex(readIniString(path, kSection, kKey, QString())));
+    return trimControls(DecryptHex(readIniString(path, kSection, kKey, QString(), kPasswordFileMaxBytes)));
 }
 
 void writePassword(const QString &password, const QString &path)
@@ -47,7 +47,7 @@ void writePassword(const QString &password, const QString &path)
     // The scrambler would keep only the low byte of such a character, and so store another password.
     if (!canStorePassword(password))
         throw ConversionError("a character the password store cannot hold");
-    writeIniString(path, kSection, kKey, EncryptHex(normalisePassword(password)));
+    writeIniString(path, kSection, kKey, EncryptHex(normalisePassword(password)), kPasswordFileMaxBytes);
 }
 
 }

@@ -14,12 +14,17 @@ QString passwordFilePath();
 // equals a stored character.
 QString normalisePassword(const QString &password);
 
+// The password file holds one short line; a file larger than this is not it.
+inline constexpr qint64 kPasswordFileMaxBytes = 64 * 1024;
+
 // Whether the store holds the password as it is: every character of its
 // normalised form has a code from 0 to 255.
 bool canStorePassword(const QString &password);
 
 // The stored password, unscrambled and trimmed; empty when the file, section
-// or key is missing. Throws ConversionError on a value that cannot be read.
+// or key is missing, and when the file cannot be read (no regular file,
+// larger than kPasswordFileMaxBytes). Throws ConversionError on a value that
+// cannot be read.
 QString readPassword(const QString &path = passwordFilePath());
 
 // Stores the normalised, scrambled password; throws FileError, leaving the

@@ -59,9 +59,12 @@ private slots:
     void pagesHoldEveryLineOnce_data();
     void pagesHoldEveryLineOnce();
     void printedPdfHoldsTheList();
+    void printedTextStaysInPlace();
     void cancelledDialogPrintsNothing();
     void failureIsToldAndNothingPrinted_data();
     void failureIsToldAndNothingPrinted();
+    void dialogsAreNeverUnderTheBusyCursor_data();
+    void dialogsAreNeverUnderTheBusyCursor();
 };
 
 void TestBrowse::listDesign()
@@ -196,6 +199,28 @@ void TestBrowse::printedPdfHoldsTheList()
     QVERIFY(text.indexOf(date) > text.indexOf(QStringLiteral("R00149")));
 }
 
+// Every word of a two-page list where the report engine has always put it:
+// the places were recorded from a PDF of the same list, so a change in how
+// text is drawn cannot move a glyph unnoticed.
+void TestBrowse::printedTextStaysInPlace()
+{
+    SKIP_WITHOUT_PDFTOTEXT();
+    test::TestFolder folder;
+    Report list = listReportDesign();
+    fillListReport(list, kTitle, numberedLines(70));
+    // A fixed date, so that the centred date line stands at the same place every day.
+    list.memo(u"txtPagina").setText(QStringLiteral("Stampa eseguita in data 05/03/2026"));
+    list.prepare();
+    const QString pdf = folder.file(QStringLiteral("lista.pdf"));
+    list.exportPdf(pdf);
+
+    QFile fixture(QStringLiteral(CALVETRA_TEST_DATA "/list_print_places.txt"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QString differences =
+        test::differentPlaces(QString::fromUtf8(fixture.readAll()), test::pdfWordPlaces(pdf), 0.01);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
+}
+
 void TestBrowse::cancelledDialogPrintsNothing()
 {
     test::TestFolder folder;
@@ -230,6 +255,38 @@ void TestBrowse::failureIsToldAndNothingPrinted()
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{QStringLiteral("folder"), QStringLiteral("plain.txt")}));
     QVERIFY(QDir(folder.file(QStringLiteral("folder"))).isEmpty());
+}
+
+void TestBrowse::dialogsAreNeverUnderTheBusyCursor_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("printed") << QStringLiteral("lista.pdf") << false;
+    QTest::newRow("failed: a folder where the PDF should be") << QStringLiteral("folder") << true;
+}
+
+// The busy cursor covers the sending of the pages alone: the print dialog
+// and the error message wait for the user, and no busy cursor outlives the print.
+void TestBrowse::dialogsAreNeverUnderTheBusyCursor()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, fails);
+    test::TestFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrintDialog(folder.file(target));
+    if (fails)
+        dialogs.expectMessageDlg(ModalResult::Ok, kPrintFailed);
+    QList<bool> busyAtDialogs;
+    std::function<void()> record = [&] {
+        busyAtDialogs << (QGuiApplication::overrideCursor() != nullptr);
+        dialogs.onNextDialog(record);
+    };
+    dialogs.onNextDialog(record);
+    printList(nullptr, kTitle, numberedLines(100));
+    VERIFY_DIALOGS_DONE(dialogs);
+    QCOMPARE(busyAtDialogs, QList<bool>(fails ? 2 : 1, false));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestBrowse)

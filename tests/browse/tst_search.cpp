@@ -4,6 +4,7 @@
 #include "cards/messaggi.h"
 #include "cards/riepilogo.h"
 #include "catalogue.h"
+#include "testsupport/listreference.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/typing.h"
 
@@ -678,7 +679,7 @@ void TestSearch::model_sortedInOneStep()
     QCOMPARE(inserts.size(), 0);
     const QStringList lines = model.lines();
     QVERIFY(std::is_sorted(lines.begin(), lines.end(),
-                           [](const QString &a, const QString &b) { return summaryLineBefore(a, b); }));
+                           [](const QString &a, const QString &b) { return test::summaryLineBefore(a, b); }));
     model.clear();
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(resets.size(), 3);

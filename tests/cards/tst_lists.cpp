@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/listreference.h"
 
 #include <QtTest>
 
@@ -110,6 +111,7 @@ void TestLists::summaryLine_columns()
     QFETCH(TSchedaMoneta, card);
     QFETCH(QString, line);
     QCOMPARE(RigaRiepilogo(card), line);
+    QCOMPARE(test::summaryLineReference(card), line);
     QVERIFY(line.size() >= 146 && line.size() <= 166);
 }
 
@@ -120,6 +122,7 @@ void TestLists::summaryLine_sameFromCardAndRecord()
     const TSchedaMoneta card = listed(QStringLiteral(" ÀÈ-1 "), QString(130, u'x'), QStringLiteral("España"),
                                       QStringLiteral("Krause €"), QStringLiteral(" 1999 "));
     QCOMPARE(storedLine(card), RigaRiepilogo(TSchedaMoneta::decode(card.encode())));
+    QCOMPARE(storedLine(card), test::summaryLineReference(TSchedaMoneta::decode(card.encode())));
 }
 
 void TestLists::primiCaratteri_cutsOnly()
@@ -146,11 +149,18 @@ void TestLists::order_foldsAToZOnly_data()
 
 void TestLists::order_foldsAToZOnly()
 {
-    QCOMPARE(compareSummaryLines(u"Cod. AbC", u"cOD. aBc"), 0);
+    QCOMPARE(test::compareSummaryLines(u"Cod. AbC", u"cOD. aBc"), 0);
     QFETCH(QString, first);
     QFETCH(QString, second);
-    QVERIFY(summaryLineBefore(first, second));
-    QVERIFY(!summaryLineBefore(second, first));
+    QVERIFY(test::summaryLineBefore(first, second));
+    QVERIFY(!test::summaryLineBefore(second, first));
+
+    // The lists' own order, over the stored lines, agrees.
+    SummaryLines lines;
+    lines.add(second, 1);
+    lines.add(first, 2);
+    lines.sort();
+    QCOMPARE(lines.lines(), (QStringList{first, second}));
 }
 
 void TestLists::find_walksTheList_data()
@@ -190,7 +200,7 @@ void TestLists::find_walksTheList()
     QFETCH(QString, lastKey);
     QFETCH(int, found);
     QString loweredKey = lastKey;
-    QCOMPARE(findInList(lines, selected, typed, lastKey), found);
+    QCOMPARE(test::findInList(lines, selected, typed, lastKey), found);
     QCOMPARE(lastKey, lowerAsciiLetters(typed));
 
     // The lists' own lines, kept lowered beside them, must find the same.
@@ -204,7 +214,9 @@ void TestLists::find_walksTheList()
 void TestLists::find_emptyListKeepsTheKey()
 {
     QString lastKey = QStringLiteral("prima");
-    QCOMPARE(findInList({}, -1, QStringLiteral("dopo"), lastKey), -1);
+    QCOMPARE(test::findInList({}, -1, QStringLiteral("dopo"), lastKey), -1);
+    QCOMPARE(lastKey, QStringLiteral("prima"));
+    QCOMPARE(SummaryLines().find(-1, QStringLiteral("dopo"), lastKey), -1);
     QCOMPARE(lastKey, QStringLiteral("prima"));
 }
 

@@ -3,13 +3,16 @@
 // a folder where the file belongs, and a file replaced under an open window.
 // Each case drives the writer through its window's own handler and checks
 // that the user is told, that nothing is reported done, and that every byte
-// on disk before the write is still there.
+// on disk before the write is still there. Then links, special files and
+// folders where a writer writes or a reader reads: nothing outside the
+// program folder changes, and no reader blocks or reads a giant.
 
 #include "archive/frmallegacartella.h"
 #include "archive/frmarchivio.h"
 #include "archive/frmwebcam.h"
 #include "browse/frmtrova.h"
 #include "browse/listgroup.h"
+#include "browse/slide.h"
 #include "browse/summarylistmodel.h"
 #include "cards/archiviocategoria.h"
 #include "cards/foglioesportazione.h"
@@ -21,6 +24,7 @@
 #include "platform/programfolder.h"
 #include "shell/crypt.h"
 #include "shell/frmcambiapassword.h"
+#include "shell/frmpassword.h"
 #include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/handcamera.h"
@@ -43,13 +47,20 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace calvetra;
 
 enum class Fault { SizeLimit, FullDisk, FullDevice, FolderInPlace, Replaced };
 Q_DECLARE_METATYPE(Fault)
+
+namespace {
+// What stands in a file's place: the writers must leave it, and what it
+// points to, as it is; the readers must neither block on it nor read it.
+enum class InTheWay { OutsideLink, DanglingLink, Fifo, Device, Folder, StoreFolderLink, ZeroLink, Sparse };
+}
+Q_DECLARE_METATYPE(InTheWay)
 
 namespace {
 
@@ -370,6 +381,27 @@ private slots:
     void cardFileInPlaceOfTheReaders_data();
     void cardFileInPlaceOfTheReaders();
     void cardFileSparseReadsPromptly();
+
+private slots:
+    // A link, a special file or a folder where a file is written or read.
+    void photoStoreInTheWay_data();
+    void photoStoreInTheWay();
+    void passwordChangeInTheWay_data();
+    void passwordChangeInTheWay();
+    void attachmentCopyInTheWay_data();
+    void attachmentCopyInTheWay();
+    void exportDocumentInTheWay_data();
+    void exportDocumentInTheWay();
+    void webcamStillInTheWay_data();
+    void webcamStillInTheWay();
+    void photoReadersOnSpecialFiles_data();
+    void photoReadersOnSpecialFiles();
+    void passwordReadOnSpecialFiles_data();
+    void passwordReadOnSpecialFiles();
+    void attachmentSourceOnSpecialFiles_data();
+    void attachmentSourceOnSpecialFiles();
+    void attachmentOpen_data();
+    void attachmentOpen();
 };
 
 void TestFaults::init()
@@ -799,6 +831,490 @@ void TestFaults::webcamStill()
     QCOMPARE(dialogs.calls().last().type, MsgDlgType::Warning);
     QCOMPARE(window.imgTarget->image(), frame);
     account(fault, "webcam still", QStringLiteral("save failure shown, the still stays"), before, stage.snap(), true);
+}
+
+// ---- special files and links where a writer writes or a reader reads ------
+
+namespace {
+
+void addWriterRows(bool withStoreFolder)
+{
+    QTest::addColumn<InTheWay>("inTheWay");
+    QTest::newRow("link to a file outside") << InTheWay::OutsideLink;
+    QTest::newRow("dangling link") << InTheWay::DanglingLink;
+    QTest::newRow("FIFO") << InTheWay::Fifo;
+    QTest::newRow("device node") << InTheWay::Device;
+    QTest::newRow("folder") << InTheWay::Folder;
+    if (withStoreFolder)
+        QTest::newRow("store folder is a link") << InTheWay::StoreFolderLink;
+}
+
+void addReaderRows()
+{
+    QTest::addColumn<InTheWay>("inTheWay");
+    QTest::newRow("FIFO") << InTheWay::Fifo;
+    QTest::newRow("link to /dev/zero") << InTheWay::ZeroLink;
+    QTest::newRow("sparse 8 GB file") << InTheWay::Sparse;
+}
+
+QString inTheWayName(InTheWay kind)
+{
+    switch (kind) {
+    case InTheWay::OutsideLink: return QStringLiteral("link to outside file");
+    case InTheWay::DanglingLink: return QStringLiteral("dangling link");
+    case InTheWay::Fifo: return QStringLiteral("FIFO");
+    case InTheWay::Device: return QStringLiteral("device node");
+    case InTheWay::Folder: return QStringLiteral("folder");
+    case InTheWay::StoreFolderLink: return QStringLiteral("store folder is a link");
+    case InTheWay::ZeroLink: return QStringLiteral("link to /dev/zero");
+    case InTheWay::Sparse: return QStringLiteral("sparse 8 GB file");
+    }
+    return {};
+}
+
+struct stat lstatOf(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        st.st_mode = 0;
+    return st;
+}
+
+QString linkTarget(const QString &path)
+{
+    return QFile::symLinkTarget(path);
+}
+
+// Puts one of those in a file's place (or, for a store folder that is a
+// link, in its folder's place) and checks afterwards that it is unchanged.
+class Obstacle {
+public:
+    // `outsideBytes` is what the file outside holds, where there is one.
+    Obstacle(const QString &path, InTheWay kind, const QString &outsideFolder, const QByteArray &outsideBytes)
+        : m_path(path), m_kind(kind), m_outsideBytes(outsideBytes)
+    {
+        const QString name = QFileInfo(path).fileName();
+        m_outside = outsideFolder + QStringLiteral("fuori/") + name;
+        QDir().mkpath(QFileInfo(m_outside).path());
+        if (kind == InTheWay::StoreFolderLink) {
+            // The store folder moved elsewhere with what it holds, and a link
+            // to it in its place; the file keeps its name inside.
+            m_place = QFileInfo(path).path();
+            QDir().mkpath(m_place);
+            QDir().rmdir(QFileInfo(m_outside).path());
+            QVERIFY(QDir().rename(m_place, QFileInfo(m_outside).path()));
+        } else {
+            m_place = path;
+        }
+        QDir().mkpath(QFileInfo(m_place).path());
+        QFile::remove(m_place);
+        const QByteArray place = QFile::encodeName(m_place);
+        switch (kind) {
+        case InTheWay::OutsideLink:
+        case InTheWay::StoreFolderLink:
+            writeOutside();
+            QVERIFY(QFile::link(kind == InTheWay::OutsideLink ? m_outside : QFileInfo(m_outside).path(), m_place));
+            break;
+        case InTheWay::DanglingLink:
+            QVERIFY(QFile::link(m_outside, m_place));
+            break;
+        case InTheWay::Fifo:
+            QVERIFY(::mkfifo(place.constData(), 0600) == 0);
+            break;
+        case InTheWay::Device:
+            // The numbers of /dev/null: harmless if anything did write to it.
+            if (::mknod(place.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+                m_refused = QStringLiteral("mknod refused here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            break;
+        case InTheWay::Folder:
+            QVERIFY(QDir().mkdir(m_place));
+            break;
+        case InTheWay::ZeroLink:
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_place));
+            break;
+        case InTheWay::Sparse: {
+            QFile f(m_place);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(::ftruncate(f.handle(), off_t(8) << 30) == 0);
+            break;
+        }
+        }
+        m_before = lstatOf(m_place);
+        m_outsideEntries = outsideEntries();
+    }
+
+    // Empty when the obstacle is in place, else why it cannot be.
+    QString refused() const { return m_refused; }
+    QString path() const { return m_path; }
+
+    void verifyUnchanged() const
+    {
+        const struct stat now = lstatOf(m_place);
+        QCOMPARE(now.st_mode & S_IFMT, m_before.st_mode & S_IFMT);
+        QCOMPARE(now.st_ino, m_before.st_ino);
+        switch (m_kind) {
+        case InTheWay::OutsideLink:
+        case InTheWay::StoreFolderLink: {
+            QFile f(m_outside);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), m_outsideBytes);
+            QCOMPARE(outsideEntries(), m_outsideEntries);
+            break;
+        }
+        case InTheWay::DanglingLink:
+            QCOMPARE(linkTarget(m_place), m_outside);
+            QVERIFY(!QFileInfo::exists(m_outside));
+            break;
+        case InTheWay::Device:
+            QCOMPARE(now.st_rdev, makedev(1, 3));
+            break;
+        case InTheWay::Folder:
+            QVERIFY(QDir(m_place).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+            break;
+        case InTheWay::Fifo:
+        case InTheWay::ZeroLink:
+        case InTheWay::Sparse:
+            break;
+        }
+    }
+
+private:
+    QStringList outsideEntries() const
+    {
+        return QDir(QFileInfo(m_outside).path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+    void writeOutside() const
+    {
+        QFile f(m_outside);
+        if (!f.open(QIODevice::WriteOnly) || f.write(m_outsideBytes) != m_outsideBytes.size())
+            qFatal("cannot write a fixture");
+    }
+
+    QString m_path;
+    QString m_place;
+    QString m_outside;
+    InTheWay m_kind;
+    QByteArray m_outsideBytes;
+    QString m_refused;
+    QStringList m_outsideEntries;
+    struct stat m_before {};
+};
+
+#define OBSTACLE_OR_SKIP(obstacle)                                                                            \
+    if (QTest::currentTestFailed())                                                                           \
+        return;                                                                                               \
+    if (!(obstacle).refused().isEmpty())                                                                      \
+    QSKIP(qPrintable((obstacle).refused()))
+
+// A folder beside the program folder, where the user's own files are.
+QString userFolder(const Stage &stage)
+{
+    return QDir::cleanPath(stage.path() + QStringLiteral("../Documenti utente")) + u'/';
+}
+
+// Records the case for the closing table and checks that what stood in the
+// way, what it points to and the rest of the program folder are as before.
+void accountInTheWay(InTheWay kind, const char *who, const QString &outcome, const Obstacle &obstacle,
+                     const Snapshot &before, const Snapshot &after)
+{
+    outcomes() << Outcome{inTheWayName(kind), QString::fromLatin1(who), outcome, bytesLost(before, after)};
+    obstacle.verifyUnchanged();
+    QCOMPARE(bytesLost(before, after), 0);
+    QCOMPARE(after.entries, before.entries); // no temporary file left, nothing new
+}
+
+// The process's peak memory must not come near what the file declares.
+class MemoryWatch {
+public:
+    MemoryWatch() : m_before(test::peakMemoryMB()) {}
+    void verify() const { QVERIFY2(test::peakMemoryMB() - m_before < 512, "a reader took memory near the file's size"); }
+
+private:
+    qint64 m_before;
+};
+
+}
+
+void TestFaults::photoStoreInTheWay_data()
+{
+    addWriterRows(true);
+}
+
+void TestFaults::photoStoreInTheWay()
+{
+    QFETCH(InTheWay, inTheWay);
+    Stage stage(Fault::FolderInPlace); // a plain program folder
+    stage.write(kCardFile, cardRecords(1));
+    const Obstacle obstacle(stage.file(photoName(1)), inTheWay, userFolder(stage), test::jpegBytes(QSize(40, 30)));
+    OBSTACLE_OR_SKIP(obstacle);
+    Editor e;
+    e.showCard(1);
+    const QImage picked = test::noisyImage(QSize(300, 300));
+    e.window.setPhoto(picked);
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
+    e.dialogs.expectMessageDlg(ModalResult::Ok);
+    Snapshot before = stage.snap();
+    e.click("cmdSalva");
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    const test::DialogCall warning = e.dialogs.calls().at(1);
+    QCOMPARE(warning.type, MsgDlgType::Warning);
+    QVERIFY(warning.text.contains(QStringLiteral("foto")));
+    QCOMPARE(e.window.photo(), picked);
+    before.files[kCardFile] = e.window.RaccogliScheda().encode();
+    accountInTheWay(inTheWay, "photo store", QStringLiteral("card saved, photo warning shown, nothing written"),
+                    obstacle, before, stage.snap());
+}
+
+void TestFaults::passwordChangeInTheWay_data()
+{
+    addWriterRows(false);
+}
+
+void TestFaults::passwordChangeInTheWay()
+{
+    QFETCH(InTheWay, inTheWay);
+    Stage stage(Fault::FolderInPlace);
+    const QByteArray outside = "[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("MONETE2002")).toLatin1() + "\r\n";
+    const Obstacle obstacle(stage.file(kPasswordFile), inTheWay, userFolder(stage), outside);
+    OBSTACLE_OR_SKIP(obstacle);
+    test::ScriptedDialogs dialogs;
+    TfrmCambiaPassword window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    test::typeText(window.txtPasswordOld, QStringLiteral("monete2002"));
+    test::typeText(window.txtPasswordNew, QStringLiteral("collezione"));
+    test::typeText(window.txtConferma, QStringLiteral("collezione"));
+    // Only the file a link leads to can be read: the old password checks out
+    // there, and the write fails. Nothing else holds a password.
+    const bool readable = inTheWay == InTheWay::OutsideLink;
+    dialogs.expectMessage(readable ? kChangeError : kWrongOld);
+    const Snapshot before = stage.snap();
+    QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(dialogs);
+    QVERIFY(window.isVisible());
+    accountInTheWay(inTheWay, "password change",
+                    readable ? QStringLiteral("change error shown, nothing written")
+                             : QStringLiteral("old password called wrong, nothing written"),
+                    obstacle, before, stage.snap());
+}
+
+void TestFaults::attachmentCopyInTheWay_data()
+{
+    addWriterRows(true);
+}
+
+void TestFaults::attachmentCopyInTheWay()
+{
+    QFETCH(InTheWay, inTheWay);
+    Stage stage(Fault::FolderInPlace);
+    stage.write(kStore + QStringLiteral("altro.pdf"), "un altro allegato");
+    const Obstacle obstacle(stage.file(kStore + QStringLiteral("scheda.pdf")), inTheWay, userFolder(stage),
+                            "%PDF un file fuori dal programma");
+    OBSTACLE_OR_SKIP(obstacle);
+    const QString picked = stage.outside(QStringLiteral("scelto/scheda.pdf"), QByteArray(200000, 'n'));
+
+    test::ScriptedDialogs dialogs;
+    Wiring wiring;
+    TfrmArchivio editor{TCategoria::Cent_01, wiring};
+    editor.show();
+    editor.lblFile01->setText(QStringLiteral("precedente.pdf"));
+    TfrmAllegaCartella window{&editor, wiring};
+    window.lblMemory->setText(QStringLiteral("cent_01"));
+    window.showAttachmentsOf(editor);
+    window.show();
+    // The store holds no file of that name: no question, and the copy fails.
+    dialogs.expectOpenFile(picked);
+    dialogs.expectMessageDlg(ModalResult::Ok, TfrmAllegaCartella::copyFailedMessage());
+    const Snapshot before = stage.snap();
+    QTest::mouseClick(window.btnSfoglia01, Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(dialogs);
+    QCOMPARE(dialogs.calls().last().type, MsgDlgType::Warning);
+    QCOMPARE(window.txtFile01->text(), QStringLiteral("precedente.pdf"));
+    accountInTheWay(inTheWay, "attachment copy", QStringLiteral("copy failure shown, slot keeps its name"), obstacle,
+                    before, stage.snap());
+}
+
+void TestFaults::exportDocumentInTheWay_data()
+{
+    addWriterRows(false);
+}
+
+void TestFaults::exportDocumentInTheWay()
+{
+    QFETCH(InTheWay, inTheWay);
+    Stage stage(Fault::FolderInPlace);
+    stage.write(kCardFile, cardRecords(3));
+    const Obstacle obstacle(stage.file(kExportFile), inTheWay, userFolder(stage), "<html>un foglio fuori</html>");
+    OBSTACLE_OR_SKIP(obstacle);
+    test::ScriptedDialogs dialogs;
+    TfrmExp window(nullptr, TCategoria::Cent_01);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    dialogs.expectMessageDlg(ModalResult::Yes, kAskExport);
+    dialogs.expectMessage(kExportFailed);
+    const Snapshot before = stage.snap();
+    QTest::mouseClick(window.cmdEsporta, Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(dialogs);
+    accountInTheWay(inTheWay, "export document", QStringLiteral("export failure shown, no open question"), obstacle,
+                    before, stage.snap());
+}
+
+void TestFaults::webcamStillInTheWay_data()
+{
+    addWriterRows(false);
+}
+
+void TestFaults::webcamStillInTheWay()
+{
+    QFETCH(InTheWay, inTheWay);
+    Stage stage(Fault::FolderInPlace);
+    const Obstacle obstacle(stage.file(QStringLiteral("Foto.jpg")), inTheWay, userFolder(stage),
+                            test::jpegBytes(QSize(40, 30)));
+    OBSTACLE_OR_SKIP(obstacle);
+    test::ScriptedDialogs dialogs;
+    Wiring wiring;
+    TfrmArchivio editor{TCategoria::Cent_01, wiring};
+    editor.show();
+    TfrmWebCam window(&editor, wiring, std::make_unique<test::HandCamera>());
+    window.lblMemory->setText(QStringLiteral("cent_01"));
+    window.show();
+    QTest::mouseClick(window.btnCattura, Qt::LeftButton);
+    const QImage still = window.imgTarget->image();
+    dialogs.expectSaveFile(obstacle.path());
+    dialogs.expectMessageDlg(ModalResult::Ok, TfrmWebCam::saveFailedMessage());
+    const Snapshot before = stage.snap();
+    QTest::mouseClick(window.btnSalvaFotogramma, Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(dialogs);
+    QCOMPARE(dialogs.calls().last().type, MsgDlgType::Warning);
+    QCOMPARE(window.imgTarget->image(), still);
+    accountInTheWay(inTheWay, "webcam still", QStringLiteral("save failure shown, the still stays"), obstacle, before,
+                    stage.snap());
+}
+
+// The readers. A FIFO opened for reading would block until a writer comes,
+// so a reader that blocks hangs the test: that is the fault shown.
+
+void TestFaults::photoReadersOnSpecialFiles_data()
+{
+    addReaderRows();
+}
+
+void TestFaults::photoReadersOnSpecialFiles()
+{
+    QFETCH(InTheWay, inTheWay);
+    Stage stage(Fault::FolderInPlace);
+    stage.write(kCardFile, cardRecords(1));
+    const Obstacle obstacle(stage.file(photoName(1)), inTheWay, userFolder(stage), QByteArray());
+    OBSTACLE_OR_SKIP(obstacle);
+    const MemoryWatch memory;
+    Editor e;
+    // The card editor's load; zoom and print take the picture it shows.
+    e.showCard(1);
+    QCOMPARE(e.window.photo(), e.window.imgBianco->image());
+    // The same file picked with the load command leaves the picture as it is.
+    const QImage shown = test::noisyImage(QSize(300, 300));
+    e.window.setPhoto(shown);
+    e.dialogs.expectOpenFile(obstacle.path());
+    e.click("btnCaricaFoto");
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QCOMPARE(e.window.photo(), shown);
+    // The slide show decodes its next photo on a worker thread.
+    SlideAhead ahead;
+    ahead.prepare(obstacle.path(), QSize(969, 669));
+    QVERIFY(ahead.take(obstacle.path(), QSize(969, 669)).isNull());
+    memory.verify();
+    outcomes() << Outcome{inTheWayName(inTheWay), QStringLiteral("photo readers"),
+                          QStringLiteral("placeholder / picture kept / blank slide, nothing read"), 0};
+}
+
+void TestFaults::passwordReadOnSpecialFiles_data()
+{
+    addReaderRows();
+}
+
+void TestFaults::passwordReadOnSpecialFiles()
+{
+    QFETCH(InTheWay, inTheWay);
+    Stage stage(Fault::FolderInPlace);
+    const Obstacle obstacle(stage.file(kPasswordFile), inTheWay, userFolder(stage), QByteArray());
+    OBSTACLE_OR_SKIP(obstacle);
+    const MemoryWatch memory;
+    test::ScriptedDialogs dialogs;
+    TfrmPassword window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    test::typeText(window.txtPassword, QStringLiteral("monete2002"));
+    dialogs.expectMessage(QStringLiteral("Attenzione: password errata."));
+    QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(dialogs);
+    QVERIFY(window.isVisible());
+    memory.verify();
+    outcomes() << Outcome{inTheWayName(inTheWay), QStringLiteral("login"), QStringLiteral("\"password errata\""), 0};
+}
+
+void TestFaults::attachmentSourceOnSpecialFiles_data()
+{
+    addReaderRows();
+}
+
+void TestFaults::attachmentSourceOnSpecialFiles()
+{
+    QFETCH(InTheWay, inTheWay);
+    Stage stage(Fault::FolderInPlace);
+    stage.write(kStore + QStringLiteral("altro.pdf"), "un altro allegato");
+    const Obstacle obstacle(userFolder(stage) + QStringLiteral("grande.pdf"), inTheWay, userFolder(stage),
+                            QByteArray());
+    OBSTACLE_OR_SKIP(obstacle);
+    const MemoryWatch memory;
+    test::ScriptedDialogs dialogs;
+    Wiring wiring;
+    TfrmArchivio editor{TCategoria::Cent_01, wiring};
+    editor.show();
+    TfrmAllegaCartella window{&editor, wiring};
+    window.lblMemory->setText(QStringLiteral("cent_01"));
+    window.showAttachmentsOf(editor);
+    window.show();
+    dialogs.expectOpenFile(obstacle.path());
+    dialogs.expectMessageDlg(ModalResult::Ok, TfrmAllegaCartella::copyFailedMessage());
+    const Snapshot before = stage.snap();
+    QTest::mouseClick(window.btnSfoglia01, Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(dialogs);
+    QVERIFY(window.txtFile01->text().isEmpty());
+    memory.verify();
+    accountInTheWay(inTheWay, "attachment source", QStringLiteral("copy failure shown, nothing copied"), obstacle,
+                    before, stage.snap());
+}
+
+// "Apri" hands the desktop a stored copy only when it is a regular file of
+// the store itself; anything else is not in the store.
+void TestFaults::attachmentOpen_data()
+{
+    QTest::addColumn<InTheWay>("inTheWay");
+    QTest::newRow("link to a file outside") << InTheWay::OutsideLink;
+    QTest::newRow("FIFO") << InTheWay::Fifo;
+    QTest::newRow("store folder is a link") << InTheWay::StoreFolderLink;
+}
+
+void TestFaults::attachmentOpen()
+{
+    QFETCH(InTheWay, inTheWay);
+    Stage stage(Fault::FolderInPlace);
+    const Obstacle obstacle(stage.file(kStore + QStringLiteral("scheda.pdf")), inTheWay, userFolder(stage),
+                            "%PDF fuori dal programma");
+    OBSTACLE_OR_SKIP(obstacle);
+    test::ScriptedDialogs dialogs;
+    Wiring wiring;
+    TfrmArchivio editor{TCategoria::Cent_01, wiring};
+    editor.show();
+    editor.lblFile01->setText(QStringLiteral("scheda.pdf"));
+    TfrmAllegaCartella window{&editor, wiring};
+    window.lblMemory->setText(QStringLiteral("cent_01"));
+    window.showAttachmentsOf(editor);
+    window.show();
+    dialogs.expectMessageDlg(ModalResult::Ok, TfrmAllegaCartella::notInStoreMessage());
+    QTest::mouseClick(window.btnApri01, Qt::LeftButton);
+    VERIFY_DIALOGS_DONE(dialogs);
+    obstacle.verifyUnchanged();
 }
 
 // ---- what stands in the card file's place ---------------------------------

@@ -1,6 +1,8 @@
 #include "output/reportscheda.h"
 #include "platform/formats.h"
 #include "platform/report/report.h"
+#include "testsupport/pdftext.h"
+#include "testsupport/testfolder.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -72,6 +74,7 @@ private slots:
     void overflowingTextIsClipped_data();
     void overflowingTextIsClipped();
     void missingObjectIsAnError();
+    void printedTextStaysInPlace();
 };
 
 void TestOutput::initTestCase()
@@ -349,6 +352,31 @@ void TestOutput::missingObjectIsAnError()
     } catch (const ReportError &error) {
         QVERIFY2(QString::fromLatin1(error.what()).contains(QLatin1String("txtNote")), error.what());
     }
+}
+
+// Every word of a filled card where the report engine has always put it
+// (centred, middle-aligned and left-aligned memos at all four sizes): the
+// places were recorded from a PDF of the same card.
+void TestOutput::printedTextStaysInPlace()
+{
+    SKIP_WITHOUT_PDFTOTEXT();
+    std::array<QString, CardValueCount> values;
+    for (int i = 0; i < CardValueCount; ++i)
+        values[std::size_t(i)] = QStringLiteral("Valore %1 àèìòù ÀÈÌÒÙ %2").arg(i).arg(cardValueMemos()[std::size_t(i)]);
+    Report card = cardReportDesign();
+    fillCardReport(card, values, QImage(), QDate(2026, 3, 5), QTime(9, 7, 3));
+    // The time's form is the system's: fixed here, the footer is the same everywhere.
+    card.memo(u"txtCalce").setText(QStringLiteral("Stampa eseguita in data 05/03/2026 alle ore 09:07:03"));
+    card.prepare();
+    test::TestFolder folder;
+    const QString pdf = folder.file(QStringLiteral("scheda.pdf"));
+    card.exportPdf(pdf);
+
+    QFile fixture(QStringLiteral(CALVETRA_TEST_DATA "/card_report_places.txt"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QString differences =
+        test::differentPlaces(QString::fromUtf8(fixture.readAll()), test::pdfWordPlaces(pdf), 0.01);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 
 QTEST_MAIN(TestOutput)

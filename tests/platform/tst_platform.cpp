@@ -23,6 +23,7 @@ private slots:
     void trimControls_removesBlanksAndControlsOnly_data();
     void trimControls_removesBlanksAndControlsOnly();
     void upperAsciiLetters_leavesAccentedLetters();
+    void asciiFold_bytesFoldOnlyAToZ();
 
     void ini_readsValues_data();
     void ini_readsValues();
@@ -34,6 +35,11 @@ private slots:
     void ini_writeCreatesMissingFile();
     void ini_failedWriteKeepsPreviousFile();
     void ini_writeOverFolderFails();
+
+    void files_readStopsAtTheCap_data();
+    void files_readStopsAtTheCap();
+    void files_copyStopsAtTheCap();
+    void files_uncommittedWriteLeavesThePreviousFile();
 
     void formats_shortDateUsesRegionalSeparator_data();
     void formats_shortDateUsesRegionalSeparator();
@@ -103,6 +109,39 @@ void TestPlatform::upperAsciiLetters_leavesAccentedLetters()
 {
     QCOMPARE(upperAsciiLetters(QStringLiteral("abcé z")), QStringLiteral("ABCé Z"));
     QCOMPARE(lowerAsciiLetters(QStringLiteral("ABCÉ Z")), QStringLiteral("abcÉ z"));
+}
+
+void TestPlatform::asciiFold_bytesFoldOnlyAToZ()
+{
+    // Every byte of the code page, lowered one at a time and eight at a
+    // time from every alignment and for every length of tail: only A to Z
+    // change, bytes with the high bit set never (0xC1 to 0xDA look like A
+    // to Z below it).
+    QByteArray bytes;
+    for (int round = 0; round < 2; ++round) {
+        for (int b = 0; b < 256; ++b)
+            bytes += char(b);
+    }
+    QByteArray expected = bytes;
+    for (char &b : expected) {
+        if (b >= 'A' && b <= 'Z')
+            b = char(b + ('a' - 'A'));
+    }
+    for (int b = 0; b < 256; ++b) {
+        QCOMPARE(lowerAsciiLetter(char(b)), expected.at(b));
+        QCOMPARE(upperAsciiLetter(char(b)), b >= 'a' && b <= 'z' ? char(b - ('a' - 'A')) : char(b));
+    }
+    // A character past the first 256 is no letter A to Z, whatever its low byte.
+    QCOMPARE(lowerAsciiLetter(char16_t(0x0100 + 'A')), char16_t(0x0100 + 'A'));
+    QCOMPARE(upperAsciiLetter(char16_t(0x0100 + 'a')), char16_t(0x0100 + 'a'));
+    for (int start = 0; start < 8; ++start) {
+        for (int length : {0, 1, 7, 8, 9, 255, 256 + 3}) {
+            const QByteArrayView from = QByteArrayView(bytes).sliced(start, length);
+            QByteArray to(length, '#');
+            lowerAsciiLetters(from, to.data());
+            QCOMPARE(to, expected.sliced(start, length));
+        }
+    }
 }
 
 void TestPlatform::ini_readsValues_data()
@@ -246,6 +285,55 @@ void TestPlatform::ini_writeOverFolderFails()
     QVERIFY_THROWS_EXCEPTION(FileError, writeIniString(folder.file(QStringLiteral("dir.ini")), QStringLiteral("A"),
                                                        QStringLiteral("B"), QStringLiteral("C")));
     QVERIFY(folderExists(folder.file(QStringLiteral("dir.ini"))));
+}
+
+void TestPlatform::files_readStopsAtTheCap_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("empty") << 0 << true;
+    QTest::newRow("one byte under the cap") << 99 << true;
+    QTest::newRow("at the cap") << 100 << true;
+    QTest::newRow("one byte over the cap") << 101 << false;
+}
+
+void TestPlatform::files_readStopsAtTheCap()
+{
+    QFETCH(int, size);
+    QFETCH(bool, read);
+    test::TestFolder folder;
+    const QByteArray bytes(size, 'x');
+    folder.write(QStringLiteral("f"), bytes);
+    if (read)
+        QCOMPARE(readWholeFile(folder.file(QStringLiteral("f")), 100), bytes);
+    else
+        QVERIFY_THROWS_EXCEPTION(FileError, readWholeFile(folder.file(QStringLiteral("f")), 100));
+}
+
+void TestPlatform::files_copyStopsAtTheCap()
+{
+    test::TestFolder folder;
+    folder.write(QStringLiteral("source"), QByteArray(101, 's'));
+    folder.write(QStringLiteral("target"), "before");
+    QVERIFY_THROWS_EXCEPTION(FileError, copyFileReplacing(folder.file(QStringLiteral("source")),
+                                                          folder.file(QStringLiteral("target")), 100));
+    QCOMPARE(folder.read(QStringLiteral("target")), QByteArray("before"));
+    copyFileReplacing(folder.file(QStringLiteral("source")), folder.file(QStringLiteral("target")), 101);
+    QCOMPARE(folder.read(QStringLiteral("target")), QByteArray(101, 's'));
+}
+
+void TestPlatform::files_uncommittedWriteLeavesThePreviousFile()
+{
+    test::TestFolder folder;
+    folder.write(QStringLiteral("f"), "before");
+    {
+        FileReplacer file(folder.file(QStringLiteral("f")));
+        file.write("half of the new");
+        QVERIFY(file.device().flush());
+    }
+    QCOMPARE(folder.read(QStringLiteral("f")), QByteArray("before"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("f")});
 }
 
 void TestPlatform::formats_shortDateUsesRegionalSeparator_data()

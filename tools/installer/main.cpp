@@ -32,7 +32,7 @@ int main(int argc, char **argv)
         const QString temporary = manual + QStringLiteral(".new");
         if (!calvetra::writeManual(temporary))
             throw calvetra::FileError("cannot write " + temporary.toStdString());
-        calvetra::copyFileReplacing(temporary, manual);
+        calvetra::copyFileReplacing(temporary, manual, qint64(64) << 20); // the manual is a few hundred KB
         QFile::remove(temporary);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "calvetra-install: %s\n", e.what());

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <algorithm>
 #include <QScreen>
 
 namespace calvetra {
@@ -184,13 +185,52 @@ Picture *placePicture(QWidget *parent, const char *name, const QRect &geometry, 
 }
 
 Picture *placeCommand(QWidget *parent, const char *name, const QRect &geometry, const QString &picture,
-                      QLabel *statusLine, const QString &hint)
+                      const QString &accessibleName)
 {
     Picture *p = placePicture(parent, name, geometry, picture);
     p->setClickable(true);
+    p->setAccessibleName(accessibleName);
+    return p;
+}
+
+Picture *placeCommand(QWidget *parent, const char *name, const QRect &geometry, const QString &picture,
+                      QLabel *statusLine, const QString &hint)
+{
+    Picture *p = placeCommand(parent, name, geometry, picture, hint);
     p->setMouseTracking(true);
     QObject::connect(p, &Picture::mouseMoved, statusLine, [statusLine, hint] { statusLine->setText(hint); });
     return p;
+}
+
+void chainCommands(QWidget *form, QWidget *after)
+{
+    QList<Picture *> commands;
+    for (Picture *p : form->findChildren<Picture *>()) {
+        if (p->isClickable() && !p->isHidden() && (p->focusPolicy() & Qt::TabFocus))
+            commands.append(p);
+    }
+    const auto place = [form](const QWidget *w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+    std::stable_sort(commands.begin(), commands.end(),
+                     [&](const QWidget *a, const QWidget *b) { return place(a).top() < place(b).top(); });
+    // A row starts with the highest command not yet placed and holds every
+    // command whose top lies above that one's bottom edge.
+    QList<Picture *> ordered;
+    for (qsizetype first = 0; first < commands.size();) {
+        const int bottom = place(commands[first]).bottom();
+        qsizetype end = first + 1;
+        while (end < commands.size() && place(commands[end]).top() <= bottom)
+            ++end;
+        std::stable_sort(commands.begin() + first, commands.begin() + end,
+                         [&](const QWidget *a, const QWidget *b) { return place(a).left() < place(b).left(); });
+        ordered.append(commands.mid(first, end - first));
+        first = end;
+    }
+    QWidget *previous = after;
+    for (Picture *p : ordered) {
+        if (previous)
+            QWidget::setTabOrder(previous, p);
+        previous = p;
+    }
 }
 
 }

@@ -73,10 +73,21 @@ GradientBox *placeShape(QWidget *parent, const ShapeSpec &shape);
 // A picture of the program's own drawings, by its picture name.
 Picture *placePicture(QWidget *parent, const char *name, const QRect &geometry, const QString &picture);
 
-// A picture that acts as a command button and, while the mouse moves over
-// it, shows its hint in the form's status line.
+// A picture that acts as a command button: the hand cursor, a stop of the
+// Tab chain, Space and Enter, and for assistive tools a push button called
+// `accessibleName` (its caption).
+Picture *placeCommand(QWidget *parent, const char *name, const QRect &geometry, const QString &picture,
+                      const QString &accessibleName);
+
+// A command that, while the mouse moves over it, shows its hint in the
+// form's status line; the hint is its name for assistive tools too.
 Picture *placeCommand(QWidget *parent, const char *name, const QRect &geometry, const QString &picture,
                       QLabel *statusLine, const QString &hint);
+
+// Puts a form's visible picture commands into its Tab chain right after
+// `after` (or, when null, only among themselves), in reading order: row by
+// row from the top, left to right within a row.
+void chainCommands(QWidget *form, QWidget *after = nullptr);
 
 // A field's caption: a plain label at (x, y) as large as its text, in
 // `font` when given, else in its parent's. The same caption in the same font
@@ -85,14 +96,19 @@ QLabel *placeCaption(QWidget *parent, const QByteArray &name, const QString &cap
                      const QFont *font = nullptr);
 
 // A field with its caption above it ("lbl" + the field's name after its
-// three-letter kind), the caption's top edge `gap` pixels over the field.
+// three-letter kind), the caption's top edge `gap` pixels over the field;
+// the caption names the field for assistive tools.
 template <class W>
 W *placeLabelled(QWidget *parent, const char *name, const QString &caption, const QRect &geometry, int gap = 17,
                  const QFont *captionFont = nullptr)
 {
-    if (!caption.isEmpty())
-        placeCaption(parent, QByteArray("lbl") + (name + 3), caption, geometry.x(), geometry.y() - gap, captionFont);
-    return place<W>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    QLabel *label = caption.isEmpty() ? nullptr
+                                      : placeCaption(parent, QByteArray("lbl") + (name + 3), caption, geometry.x(),
+                                                     geometry.y() - gap, captionFont);
+    W *field = place<W>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    if (label)
+        label->setBuddy(field);
+    return field;
 }
 
 }

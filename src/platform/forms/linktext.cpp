@@ -30,6 +30,7 @@ QColor LinkText::currentColor() const
 void LinkText::pairWith(Picture *picture)
 {
     picture->setClickable(true);
+    picture->setAccessibleName(text());
     connect(picture, &Picture::pressed, this, &LinkText::pressed);
     connect(picture, &Picture::released, this, &LinkText::released);
     connect(picture, &Picture::clicked, this, &LinkText::clicked);

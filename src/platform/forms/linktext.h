@@ -16,7 +16,8 @@ public:
     bool isPressedLook() const { return m_pressed; }
     QColor currentColor() const;
 
-    // Makes a picture beside the link share its look and its click.
+    // Makes a picture beside the link share its look and its click; the
+    // picture, the command for the keyboard, is named by the link's text.
     void pairWith(class Picture *picture);
 
 signals:

@@ -27,6 +27,8 @@ inline const QColor kWebcamBlue(0x4F, 0x73, 0x97);      // the webcam window, to
 inline const QColor kExportGrey(0xEE, 0xED, 0xED);      // the export window's background
 inline const QColor kSlateBlue(0x6A, 0x5A, 0xCD);       // the export window's status strip
 inline const QColor kDarkCyan(0x00, 0x8B, 0x8B);        // the search's waiting notice and count message
+inline const QColor kFocusDark(0x00, 0x00, 0x00);       // a focused picture command's mark, outer line
+inline const QColor kFocusLight(0xFF, 0xFF, 0xFF);      // and its inner line
 inline const QColor kCriteriaGrey(0xBE, 0xC4, 0xCA);    // behind the search criteria, top
 
 }

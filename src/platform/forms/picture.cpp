@@ -1,7 +1,10 @@
 #include "platform/forms/picture.h"
 
+#include "platform/forms/accessibility.h"
 #include "platform/forms/drawingcache.h"
+#include "platform/forms/palette.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +13,7 @@ namespace calvetra {
 Picture::Picture(QWidget *parent)
     : QWidget(parent)
 {
+    installAccessibleInterfaces();
 }
 
 Picture::~Picture() = default;
@@ -53,10 +57,17 @@ QSize Picture::pixelSize() const
 void Picture::setClickable(bool clickable)
 {
     m_clickable = clickable;
+    setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
     if (clickable)
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
+}
+
+void Picture::click()
+{
+    if (m_clickable && isEnabled())
+        emit clicked();
 }
 
 void Picture::paintEvent(QPaintEvent *)
@@ -80,6 +91,16 @@ void Picture::paintEvent(QPaintEvent *)
     } else if (const QImage drawn = drawings::rendered(m_source, size(), devicePixelRatioF()); !drawn.isNull()) {
         painter.drawImage(QPointF(0, 0), drawn);
     }
+    if (m_clickable && hasFocus()) {
+        // A dark line outside a light one: one of the two stands out
+        // against whatever the picture or the form shows there.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(palette::kFocusDark, 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(palette::kFocusLight, 1));
+        painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    }
 }
 
 void Picture::mousePressEvent(QMouseEvent *event)
@@ -92,6 +113,31 @@ void Picture::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!(m_clickable && emitClickStep(this, m_click.release(this, event))))
         QWidget::mouseReleaseEvent(event);
+}
+
+void Picture::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool activates = key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (m_clickable && activates && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Picture::focusInEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void Picture::focusOutEvent(QFocusEvent *event)
+{
+    update();
+    QWidget::focusOutEvent(event);
 }
 
 void Picture::mouseMoveEvent(QMouseEvent *event)

@@ -8,7 +8,9 @@ namespace calvetra {
 
 // A picture of a form: one of the program's own drawings (a resource) or an
 // image such as a coin photo, drawn to fit the control keeping its
-// proportions. A picture that acts as a button emits clicked().
+// proportions. A picture that acts as a button emits clicked(), for the
+// mouse and, once the Tab key has given it the focus, for Space and Enter;
+// it then shows a focus mark.
 class Picture : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +30,12 @@ public:
     // is best decoded at.
     QSize pixelSize() const;
 
+    // A clickable picture takes the focus from the Tab key only: a mouse
+    // click leaves the focus where it was.
     void setClickable(bool clickable);
     bool isClickable() const { return m_clickable; }
+    // Runs the command as a click does (assistive tools' press action).
+    void click();
 
 signals:
     void clicked();
@@ -42,6 +48,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     QString m_source;

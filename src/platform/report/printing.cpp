@@ -1,12 +1,14 @@
 #include "platform/report/printing.h"
 
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/forms/busycursor.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/report/previewwindow.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace calvetra::report {
 namespace {
@@ -54,6 +56,8 @@ bool printReport(QWidget *parent, const PreparedReport &report)
     printer.setPrintRange(QPrinter::AllPages);
     if (!dialogs().printDialog(parent, printer))
         return false;
+    // A long list takes seconds to send; the dialog before it is the user's.
+    const BusyCursor busy;
     renderToPrinter(report, printer);
     return true;
 }
@@ -75,25 +79,19 @@ void writePdf(const PreparedReport &report, const QString &path)
 {
     if (path.isEmpty())
         fail(QStringLiteral("no PDF file name"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setTitle(report.name);
-        writer.setCreator(QStringLiteral("Calvetra"));
-        paintPages(report, writer);
+    try {
+        FileReplacer file(path);
+        {
+            QPdfWriter writer(&file.device());
+            writer.setResolution(1200);
+            writer.setTitle(report.name);
+            writer.setCreator(QStringLiteral("Calvetra"));
+            paintPages(report, writer);
+        }
+        file.commit();
+    } catch (const FileError &error) {
+        fail(QStringLiteral("%1 cannot be written: %2").arg(path, QString::fromStdString(error.what())));
     }
-    // The last buffered bytes are written by the flush, whose failure commit()
-    // would not notice: it would put a cut-short file in place.
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(QStringLiteral("%1 cannot be written: %2").arg(path, reason));
-    }
-    if (!file.commit())
-        fail(QStringLiteral("%1 cannot be written: %2").arg(path, file.errorString()));
 }
 
 QImage renderPageImage(const PreparedReport &report, int page, double dotsPerInch)

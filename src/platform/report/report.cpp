@@ -18,24 +18,36 @@ constexpr double kEps = 1e-6;
 
 // Qt sizes a font in whole pixels of the device it is made for, so a font
 // made for the report unit would print up to half a unit too large (8 pt,
-// 10.67 units, as 11 units: 8.25 pt). Text is drawn with a font of this many
-// pixels instead, under a scale that brings it to the design's size exactly.
-constexpr int kDrawingPixels = 1000;
+// 10.67 units, as 11 units: 8.25 pt). Text is drawn and measured with fonts
+// of a fixed number of pixels instead, under a scale that brings them to the
+// design's size exactly.
+//
+// Drawn at 128 pixels: FreeType's glyph cache keeps no glyph whose picture is
+// more than 255 pixels wide or high, and at a larger size every line would
+// load each of its glyphs again. A power of two, so that the advances of a
+// font of 2048 units to the em (Arial, Verdana, Courier New) are exact in
+// Qt's 1/64-pixel steps and a long line ends where the design puts it.
+constexpr int kDrawingPixels = 128;
+// Line heights, ascents and the widths that centre or right-align a line are
+// measured at 1000 pixels, where the metrics' rounding to whole pixels costs
+// a thousandth of the size at most; kept apart from the drawing size, so
+// where lines stand does not depend on it.
+constexpr int kMeasuringPixels = 1000;
 
-struct DrawingFont {
-    QFont font;   // kDrawingPixels high
+struct ScaledFont {
+    QFont font;
     double scale; // from the font's pixels to report units
 };
 
-DrawingFont drawingFont(const ReportFont &font)
+ScaledFont scaledFont(const ReportFont &font, int pixels)
 {
     QFont f(font.family);
-    f.setPixelSize(kDrawingPixels);
+    f.setPixelSize(pixels);
     f.setBold(font.bold);
     f.setItalic(font.italic);
     // Unhinted, the glyphs and advances scale with the size, on every device.
     f.setHintingPreference(QFont::PreferNoHinting);
-    return {f, font.pixelSize / kDrawingPixels};
+    return {f, font.pixelSize / pixels};
 }
 
 double lineTop(const ReportObject &memo, int line)
@@ -157,8 +169,10 @@ void paintMemo(QPainter &painter, const ReportObject &o, const QRectF &box, Line
     painter.save();
     if (o.clipped)
         painter.setClipRect(box, Qt::IntersectClip);
-    const DrawingFont drawing = drawingFont(o.font);
-    const QFontMetricsF metrics(drawing.font);
+    const ScaledFont measuring = scaledFont(o.font, kMeasuringPixels);
+    const QFontMetricsF metrics(measuring.font);
+    const double toUnits = measuring.scale;
+    const ScaledFont drawing = scaledFont(o.font, kDrawingPixels);
     const double scale = drawing.scale;
 
     const QRectF inner = box.adjusted(o.gapX, o.gapY, -o.gapX, -o.gapY);
@@ -177,10 +191,10 @@ void paintMemo(QPainter &painter, const ReportObject &o, const QRectF &box, Line
         const QString &line = o.lines.at(k);
         double x = inner.left();
         if (o.hAlign != HAlign::Left) {
-            const double width = metrics.horizontalAdvance(line) * scale;
+            const double width = metrics.horizontalAdvance(line) * toUnits;
             x = o.hAlign == HAlign::Centre ? inner.left() + (inner.width() - width) / 2 : inner.right() - width;
         }
-        const double baseline = top + k * o.lineHeight + metrics.ascent() * scale;
+        const double baseline = top + k * o.lineHeight + metrics.ascent() * toUnits;
         painter.drawText(QPointF(x / scale, baseline / scale), line);
     }
     painter.restore();
@@ -375,8 +389,8 @@ void Report::prepare()
         if (o.kind != ObjectKind::Memo)
             return;
         if (o.lineHeight <= 0) {
-            const DrawingFont drawing = drawingFont(o.font);
-            o.lineHeight = QFontMetricsF(drawing.font).height() * drawing.scale;
+            const ScaledFont measuring = scaledFont(o.font, kMeasuringPixels);
+            o.lineHeight = QFontMetricsF(measuring.font).height() * measuring.scale;
         }
         if (o.expressions)
             o.lines.replaceInStrings(QStringLiteral("[DATE]"), today);
