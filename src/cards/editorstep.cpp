@@ -49,7 +49,7 @@ MoveStep next(const QString &label, qint64 cards)
         return to(MoveStep::EmptyCatalogue, 0, QString());
     // At the last card, or past the end of the file: nothing to move to.
     if (n >= cards)
-        return to(MoveStep::Stay, 0, newLabel);
+        return to(MoveStep::Stay);
     return show(n + 1, cards, newLabel);
 }
 
@@ -62,7 +62,7 @@ MoveStep previous(const QString &label, qint64 cards)
         return to(MoveStep::EmptyCatalogue);
     // A new card goes to card 1, as if the label showed 2.
     const std::optional<qint64> n = label.isEmpty() ? 2 : numberIn(label);
-    if (!n)
+    if (!n || *n < 2)
         return to(MoveStep::AccessError);
     return show(*n - 1, cards);
 }

@@ -3,6 +3,7 @@
 #include "testsupport/records.h"
 
 #include <QtTest>
+#include <limits>
 
 using namespace calvetra;
 
@@ -79,6 +80,9 @@ void TestEditorStep::move_fromTheLabelAndTheCount_data()
     row("previous from count + 2", M::Previous, "5", 3, K::AccessError);
     row("previous from 0", M::Previous, "0", 3, K::AccessError);
     row("previous from a negative label", M::Previous, "-1", 3, K::AccessError);
+    row("previous from the lowest number", M::Previous, QString::number(std::numeric_limits<qint64>::min()), 3,
+        K::AccessError);
+    row("next from the highest number", M::Next, QString::number(std::numeric_limits<qint64>::max()), 3, K::Stay);
     row("previous from text", M::Previous, "abc", 3, K::AccessError);
     row("previous from text over no card", M::Previous, "abc", 0, K::EmptyCatalogue);
     row("previous over no card keeps the label", M::Previous, "5", 0, K::EmptyCatalogue);
