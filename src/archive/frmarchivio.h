@@ -2,6 +2,7 @@
 #include "archive/wiring.h"
 #include "cards/cardphoto.h"
 #include "cards/categorie.h"
+#include "cards/editorstep.h"
 #include "cards/schedamoneta.h"
 #include "platform/forms/perusewindow.h"
 
@@ -59,6 +60,10 @@ public:
     QImage photo() const;
     void setPhoto(const QImage &image);
 
+    // Shows a card read from the card file as card cardNumber, with its
+    // photo from the store: the fields (MostraScheda), then the photo
+    // (CaricaFotoScheda), which the label just set names.
+    void showCard(const TSchedaMoneta &card, qint64 cardNumber);
     void MostraScheda(const TSchedaMoneta &card, qint64 cardNumber);
 
     // Opens a window that finds this editor again by the catalogue's token in
@@ -76,9 +81,11 @@ public:
             std::as_const(m_wiring), std::forward<Args>(args)...);
     }
 
+    void CaricaFotoScheda();
+    // The card on screen as its controls hold it, blanks and all: its record
+    // (encode) holds each text trimmed, in Windows-1252 and cut to its width.
     TSchedaMoneta RaccogliScheda() const;
     void PulisciScheda();
-    void CaricaFotoScheda();
     // Writes the picture on screen as the shown card's photo; false when it
     // could not be stored (the picture then stays on screen).
     bool SalvaFotoScheda();
@@ -145,8 +152,7 @@ private:
     QWidget *controlOf(const CardField &field) const;
     QString controlText(const CardField &field) const;
     void setControlText(const CardField &field, const QString &text);
-    enum class Move { First, Previous, Next, Last };
-    void navigate(Move direction);
+    void navigate(CardMove move);
     void clearComboSelection(QComboBox *combo);
 
     const TDescrittoreCategoria &m_descriptor;

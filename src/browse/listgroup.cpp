@@ -232,10 +232,8 @@ bool reloadListedCard(QWidget *window, TfrmArchivio &editor, const ListedCard &l
         dialogs().showMessage(window, ErroreAccessoArchivio());
         return false;
     }
-    if (found) {
-        editor.MostraScheda(found->card, found->cardNumber);
-        editor.CaricaFotoScheda();
-    }
+    if (found)
+        editor.showCard(found->card, found->cardNumber);
     return true;
 }
 
