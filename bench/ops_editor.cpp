@@ -125,7 +125,7 @@ void registerCardEditor(Registry &registry)
     first.scope = Scope::Once;
     first.reference = QStringLiteral("new empty window, same size");
     first.calvetra = [](Session &s, Row &row) {
-        Wiring wiring;
+        Wiring wiring{catalogueWindowOpeners()};
         std::unique_ptr<TfrmArchivio> editor;
         row.calvetra.time = timeRuns(
             s.timing(), [&] { showAndWaitPainted(*editor); },

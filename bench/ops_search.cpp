@@ -58,8 +58,8 @@ Operation searchOperation(const QString &name, int count)
     op.reference = QStringLiteral("cat of the card file");
     op.calvetra = [count](Session &s, Row &row) {
         const Catalogue &c = s.catalogue();
-        Wiring wiring;
-        TfrmTrova window(nullptr, s.categoria().Categoria, wiring);
+        Wiring wiring{catalogueWindowOpeners()};
+        TfrmTrova window(nullptr, wiring, s.categoria().Categoria);
         window.show();
         settle();
         const QStringList typed = criteriaOf(c.middleCard, count);
@@ -182,8 +182,8 @@ void registerSearchAndLists(Registry &registry)
     find.name = QStringLiteral("find in list");
     find.calvetra = [](Session &s, Row &row) {
         const Catalogue &c = s.catalogue();
-        Wiring wiring;
-        TfrmTrova window(nullptr, s.categoria().Categoria, wiring);
+        Wiring wiring{catalogueWindowOpeners()};
+        TfrmTrova window(nullptr, wiring, s.categoria().Categoria);
         window.show();
         settle();
         // No criterion: every card is listed.

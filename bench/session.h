@@ -5,6 +5,7 @@
 #include "archive/wiring.h"
 #include "bench/catalogue.h"
 #include "bench/measure.h"
+#include "shell/startup.h"
 
 #include <QElapsedTimer>
 #include <QList>
@@ -82,7 +83,7 @@ private:
     Progress &m_progress;
     QTemporaryDir m_root;
     Catalogue m_catalogue;
-    Wiring m_wiring;
+    Wiring m_wiring{catalogueWindowOpeners()};
     std::unique_ptr<TfrmArchivio> m_editor;
     QString m_largePhoto;
 };

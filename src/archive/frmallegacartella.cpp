@@ -6,16 +6,16 @@
 #include "help/openurl.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/text.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace calvetra {
 
-TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner, Wiring &wiring)
+TfrmAllegaCartella::TfrmAllegaCartella(QWidget *owner, const Wiring &wiring)
     : QDialog(owner), m_wiring(wiring)
 {
     setObjectName(QStringLiteral("frmAllegaCartella"));
@@ -42,8 +42,7 @@ QString TfrmAllegaCartella::notInStoreMessage()
 
 void TfrmAllegaCartella::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
-        centreOnScreen(this);
+    placeOnShow(this, event, ShowPlace::ScreenCentre);
     QDialog::showEvent(event);
 }
 

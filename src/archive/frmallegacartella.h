@@ -21,7 +21,7 @@ class TfrmAllegaCartella : public QDialog {
     Q_OBJECT
 public:
     // The wiring finds the card editor to apply into.
-    TfrmAllegaCartella(QWidget *owner, Wiring &wiring);
+    TfrmAllegaCartella(QWidget *owner, const Wiring &wiring);
 
     // The slots start from the card editor's six hidden labels, trimmed.
     void showAttachmentsOf(const TfrmArchivio &editor);
@@ -80,7 +80,7 @@ private:
     void followName(int slot);
     void warn(const QString &text);
 
-    Wiring &m_wiring;
+    const Wiring &m_wiring;
     std::array<Slot, SlotCount> m_slots{};
 };
 

@@ -44,17 +44,6 @@ QByteArray numbered(const char *prefix, int n)
     return QByteArray(prefix) + QByteArray::number(n).rightJustified(2, '0');
 }
 
-QPushButton *button(QWidget *parent, const QByteArray &name, const QRect &geometry, const QString &text)
-{
-    auto *b = place<QPushButton>(parent, name.constData(), geometry.x(), geometry.y(), geometry.width(),
-                                 geometry.height());
-    b->setText(text);
-    b->setCursor(Qt::PointingHandCursor);
-    // Enter in a description edit presses nothing.
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel *caption(QWidget *parent, const QByteArray &name, int x, int y, const char *text)
 {
     auto *label = place<QLabel>(parent, name.constData(), x, y);
@@ -106,9 +95,11 @@ void TfrmAllegaCartella::buildForm()
         clear->setAccessibleName(QString::fromUtf8(form.fileCaption));
         clears[std::size_t(i)] = clear;
 
-        QPushButton *browse = button(c, numbered("btnSfoglia", n), {400, 104 + dy, 86, 28}, QStringLiteral("Sfoglia..."));
+        QPushButton *browse = placeButton(c, numbered("btnSfoglia", n).constData(), {400, 104 + dy, 86, 28},
+                                          QStringLiteral("Sfoglia..."));
         browses[std::size_t(i)] = browse;
-        QPushButton *open = button(c, numbered("btnApri", n), {494, 104 + dy, 86, 28}, QStringLiteral("Apri"));
+        QPushButton *open = placeButton(c, numbered("btnApri", n).constData(), {494, 104 + dy, 86, 28},
+                                        QStringLiteral("Apri"));
         open->setEnabled(false);
 
         captions[std::size_t(2 * i + 1)] = caption(c, numbered("lblCampo", 2 * n), 28, 140 + dy,
@@ -132,8 +123,8 @@ void TfrmAllegaCartella::buildForm()
         }
     }
 
-    btnAnnulla = button(c, "btnAnnulla", {312, 456, 126, 32}, QStringLiteral("Annulla"));
-    btnApplica = button(c, "btnApplica", {447, 456, 154, 32}, QStringLiteral("Applica e chiudi"));
+    btnAnnulla = placeButton(c, "btnAnnulla", {312, 456, 126, 32}, QStringLiteral("Annulla"));
+    btnApplica = placeButton(c, "btnApplica", {447, 456, 154, 32}, QStringLiteral("Applica e chiudi"));
     setTabOrder(previous, btnApplica);
     setTabOrder(btnApplica, btnAnnulla);
     chainCommands(this, btnAnnulla);

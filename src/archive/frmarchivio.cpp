@@ -1,9 +1,12 @@
 #include "archive/frmarchivio.h"
 
+#include "archive/frmallegacartella.h"
+#include "archive/frmwebcam.h"
 #include "archive/frmzoom.h"
 #include "archive/photodialogs.h"
 #include "cards/archiviocategoria.h"
 #include "cards/archiviofoto.h"
+#include "cards/editorstep.h"
 #include "cards/messaggi.h"
 #include "help/frmguida.h"
 #include "help/helptexts.h"
@@ -12,7 +15,6 @@
 #include "platform/formats.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
-#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 #include "platform/text.h"
 
@@ -25,27 +27,6 @@
 #include <QPushButton>
 
 namespace calvetra {
-namespace {
-
-const QString kSaveWarnings[] = {
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la descrizione della moneta."),
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare il codice della moneta."),
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare la nazione della moneta."),
-    QStringLiteral("Attenzione: per salvare la scheda è necessario indicare l'anno di conio della moneta."),
-};
-
-// A card number as the label holds it; anything else fails the command.
-qint64 numberFrom(const QString &label)
-{
-    bool ok = false;
-    const qint64 n = trimControls(label).toLongLong(&ok);
-    if (!ok)
-        throw FileError("the card number is not a number");
-    return n;
-}
-
-}
-
 
 TfrmArchivio::TfrmArchivio(TCategoria category, Wiring &wiring, QWidget *parent)
     : QWidget(parent), m_descriptor(calvetra::descriptor(category)), m_wiring(wiring)
@@ -278,11 +259,17 @@ void TfrmArchivio::MostraScheda(const TSchedaMoneta &card, qint64 cardNumber)
     lblPosizione->setText(QString::number(cardNumber));
 }
 
+void TfrmArchivio::showCard(const TSchedaMoneta &card, qint64 cardNumber)
+{
+    MostraScheda(card, cardNumber);
+    CaricaFotoScheda();
+}
+
 TSchedaMoneta TfrmArchivio::RaccogliScheda() const
 {
     TSchedaMoneta card;
     for (const CardField &f : cardFields())
-        card.*f.member = fieldValue(controlText(f), f.width);
+        card.*f.member = controlText(f);
     return card;
 }
 
@@ -350,40 +337,39 @@ void TfrmArchivio::cmdSalvaClick()
 {
     btnFocus->setFocus(Qt::OtherFocusReason);
 
-    QWidget *required[] = {txtDescrizione, txtCodice, txtNazione, txtAnno};
-    for (int i = 0; i < 4; ++i) {
-        if (trimControls(fieldText(i)).isEmpty()) {
-            dialogs().messageDlg(this, kSaveWarnings[i], MsgDlgType::Warning, MsgDlgButtons::OkCancel);
-            required[i]->setFocus();
-            return;
-        }
+    const SaveStep step = saveStep(RaccogliScheda(), lblPosizione->text());
+    if (step.kind == SaveStep::MissingField) {
+        dialogs().messageDlg(this, step.warning, MsgDlgType::Warning, MsgDlgButtons::OkCancel);
+        field(step.field)->setFocus();
+        return;
     }
 
-    const QString before = lblPosizione->text();
-    bool overwritten = false;
+    qint64 written = 0;
     try {
+        // Opened first in every case: a missing card file is created even
+        // when the label then turns out to name no card.
         auto cardFile = openCardFile();
-        const TSchedaMoneta card = RaccogliScheda();
-        qint64 n = 0;
-        if (!trimControls(before).isEmpty()) {
-            n = numberFrom(before);
-            cardFile->overwrite(n, card);
-            overwritten = true;
-        } else {
-            n = cardFile->append(card);
+        switch (step.kind) {
+        case SaveStep::Overwrite:
+            cardFile->overwrite(step.card, step.record);
+            written = step.card;
+            break;
+        case SaveStep::Append:
+            written = cardFile->append(step.record);
+            break;
+        case SaveStep::MissingField:
+        case SaveStep::AccessError:
+            throw FileError("the label names no card");
         }
-        lblPosizione->setText(QString::number(n));
     } catch (const std::exception &) {
-        lblPosizione->setText(before);
         dialogs().messageDlg(this, ErroreAccessoArchivio(), MsgDlgType::Error, MsgDlgButtons::OkCancel);
         return;
     }
 
+    const SavedCard saved = savedCard(step, written);
+    lblPosizione->setText(saved.label);
     const bool photoStored = SalvaFotoScheda();
-    dialogs().messageDlg(this,
-                         overwritten ? QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")
-                                     : QStringLiteral("La scheda corrente è stata inserita in archivio."),
-                         MsgDlgType::Information, MsgDlgButtons::OkCancel);
+    dialogs().messageDlg(this, saved.message, MsgDlgType::Information, MsgDlgButtons::OkCancel);
     if (!photoStored) {
         dialogs().messageDlg(this,
                              QStringLiteral("Attenzione: non è stato possibile salvare la foto della scheda. "
@@ -402,7 +388,7 @@ void TfrmArchivio::cmdNuovoClick()
 
 void TfrmArchivio::cmdDuplicaClick()
 {
-    if (trimControls(lblPosizione->text()).isEmpty()) {
+    if (isNewCard(lblPosizione->text())) {
         dialogs().messageDlg(this,
                              QStringLiteral("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
                                             "che questa è stata inserita in archivio."),
@@ -427,69 +413,27 @@ void TfrmArchivio::btnFocusClick()
 
 // ---- navigation -----------------------------------------------------------
 
-void TfrmArchivio::navigate(Move direction)
+void TfrmArchivio::navigate(CardMove move)
 {
-    bool empty = false;
-    bool shown = false;
+    MoveStep step;
+    TSchedaMoneta card;
     try {
         auto cardFile = openCardFile();
-        const QString label = trimControls(lblPosizione->text());
-        qint64 toRead = 0; // card number; 0 when none is read
-        switch (direction) {
-        case Move::First:
-            if (cardFile->count() == 0)
-                empty = true;
-            else
-                toRead = 1;
-            break;
-        case Move::Last:
-            if (cardFile->count() == 0)
-                empty = true;
-            else
-                toRead = cardFile->count();
-            break;
-        case Move::Next: {
-            qint64 n = 0;
-            if (label.isEmpty())
-                lblPosizione->setText(QStringLiteral("0"));
-            else
-                n = numberFrom(label);
-            if (cardFile->count() == 0) {
-                lblPosizione->clear();
-                empty = true;
-            } else if (n < cardFile->count()) {
-                toRead = n + 1; // a negative label fails at the read
-                if (toRead < 1)
-                    throw FileError("position before the start of the file");
-            }
-            break;
-        }
-        case Move::Previous:
-            if (label == QLatin1String("1"))
-                break;
-            if (cardFile->count() == 0) {
-                empty = true;
-            } else {
-                // The card before the label's, card 1 for a new card.
-                const qint64 n = label.isEmpty() ? 2 : numberFrom(label);
-                if (n < 2)
-                    throw FileError("position before the start of the file");
-                toRead = n - 1;
-            }
-            break;
-        }
-        if (toRead > 0) {
-            const TSchedaMoneta card = cardFile->read(toRead);
-            MostraScheda(card, toRead);
-            shown = true;
-        }
+        step = moveStep(move, lblPosizione->text(), cardFile->count());
+        if (step.label)
+            lblPosizione->setText(*step.label);
+        if (step.kind == MoveStep::AccessError)
+            throw FileError("no card at the label's position");
+        if (step.kind == MoveStep::ShowCard)
+            card = cardFile->read(step.card);
     } catch (const std::exception &) {
         dialogs().messageDlg(this, ErroreAccessoArchivio(), MsgDlgType::Error, MsgDlgButtons::OkCancel);
         return;
     }
-    if (shown)
-        CaricaFotoScheda();
-    else if (empty)
+    // The file is closed by now, as every message and the photo want it.
+    if (step.kind == MoveStep::ShowCard)
+        showCard(card, step.card);
+    else if (step.kind == MoveStep::EmptyCatalogue)
         dialogs().messageDlg(this, MessaggioArchivioVuoto(), MsgDlgType::Information, MsgDlgButtons::OkCancel);
 }
 
@@ -498,10 +442,10 @@ std::unique_ptr<ArchivioCategoria> TfrmArchivio::openCardFile()
     return ApriArchivio(m_descriptor);
 }
 
-void TfrmArchivio::cmdPrimoClick() { navigate(Move::First); }
-void TfrmArchivio::cmdIndietroClick() { navigate(Move::Previous); }
-void TfrmArchivio::cmdAvantiClick() { navigate(Move::Next); }
-void TfrmArchivio::cmdUltimoClick() { navigate(Move::Last); }
+void TfrmArchivio::cmdPrimoClick() { navigate(CardMove::First); }
+void TfrmArchivio::cmdIndietroClick() { navigate(CardMove::Previous); }
+void TfrmArchivio::cmdAvantiClick() { navigate(CardMove::Next); }
+void TfrmArchivio::cmdUltimoClick() { navigate(CardMove::Last); }
 
 // ---- photo commands -------------------------------------------------------
 
@@ -551,19 +495,22 @@ void TfrmArchivio::btnZoomFotoClick()
 
 // ---- windows opened from the editor ---------------------------------------
 
-void TfrmArchivio::open(CatalogueWindow window)
+void TfrmArchivio::cmdTrovaClick() { m_wiring.openers().trova(*this); }
+void TfrmArchivio::cmdMancolistaClick() { m_wiring.openers().mancolista(*this); }
+void TfrmArchivio::cmdSlideshowClick() { m_wiring.openers().slideshow(*this); }
+void TfrmArchivio::cmdStampaClick() { m_wiring.openers().stampa(*this); }
+void TfrmArchivio::cmdAnteprimaClick() { m_wiring.openers().anteprima(*this); }
+void TfrmArchivio::cmdEsportaClick() { m_wiring.openers().esporta(*this); }
+
+void TfrmArchivio::cmdFileClick()
 {
-    m_wiring.open(window, *this);
+    openByToken<TfrmAllegaCartella>([this](TfrmAllegaCartella &window) { window.showAttachmentsOf(*this); });
 }
 
-void TfrmArchivio::cmdTrovaClick() { open(CatalogueWindow::Trova); }
-void TfrmArchivio::cmdMancolistaClick() { open(CatalogueWindow::Mancolista); }
-void TfrmArchivio::cmdSlideshowClick() { open(CatalogueWindow::Slideshow); }
-void TfrmArchivio::cmdStampaClick() { open(CatalogueWindow::Stampa); }
-void TfrmArchivio::cmdAnteprimaClick() { open(CatalogueWindow::Anteprima); }
-void TfrmArchivio::cmdEsportaClick() { open(CatalogueWindow::Esporta); }
-void TfrmArchivio::cmdFileClick() { open(CatalogueWindow::Allegati); }
-void TfrmArchivio::btnWebcamClick() { open(CatalogueWindow::WebCam); }
+void TfrmArchivio::btnWebcamClick()
+{
+    openByToken<TfrmWebCam>(noSetup);
+}
 
 void TfrmArchivio::cmdGuidaClick()
 {

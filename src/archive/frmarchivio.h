@@ -2,12 +2,15 @@
 #include "archive/wiring.h"
 #include "cards/cardphoto.h"
 #include "cards/categorie.h"
+#include "cards/editorstep.h"
 #include "cards/schedamoneta.h"
+#include "platform/forms/perusewindow.h"
 
 #include <QImage>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -35,7 +38,7 @@ template <FieldKind K> using ControlOf = typename FieldControl<K>::type;
 class TfrmArchivio : public QWidget {
     Q_OBJECT
 public:
-    // Joins the wiring, through which it opens its catalogue's windows.
+    // Joins the wiring, through which it opens the windows of the libraries built on it.
     TfrmArchivio(TCategoria category, Wiring &wiring, QWidget *parent = nullptr);
     ~TfrmArchivio() override;
 
@@ -62,10 +65,32 @@ public:
     QImage photo() const;
     void setPhoto(const QImage &image);
 
+    // Shows a card read from the card file as card cardNumber, with its
+    // photo from the store: the fields (MostraScheda), then the photo
+    // (CaricaFotoScheda), which the label just set names.
+    void showCard(const TSchedaMoneta &card, qint64 cardNumber);
     void MostraScheda(const TSchedaMoneta &card, qint64 cardNumber);
+
+    // Opens a window that finds this editor again by the catalogue's token in
+    // its lblMemory (search, attachments, webcam): owned by this editor,
+    // built with the wiring (and `args`), told the token before `setup`.
+    template <class Window, class Setup, class... Args>
+    void openByToken(Setup &&setup, Args &&...args)
+    {
+        openPerUse<Window>(
+            this,
+            [&](Window &window) {
+                window.lblMemory->setText(m_descriptor.SiglaCategoria);
+                std::forward<Setup>(setup)(window);
+            },
+            std::as_const(m_wiring), std::forward<Args>(args)...);
+    }
+
+    void CaricaFotoScheda();
+    // The card on screen as its controls hold it, blanks and all: its record
+    // (encode) holds each text trimmed, in Windows-1252 and cut to its width.
     TSchedaMoneta RaccogliScheda() const;
     void PulisciScheda();
-    void CaricaFotoScheda();
     // Writes the picture on screen as the shown card's photo; false when it
     // could not be stored (the picture then stays on screen).
     bool SalvaFotoScheda();
@@ -133,9 +158,7 @@ private:
     QWidget *controlOf(const CardField &field) const;
     QString controlText(const CardField &field) const;
     void setControlText(const CardField &field, const QString &text);
-    void open(CatalogueWindow window);
-    enum class Move { First, Previous, Next, Last };
-    void navigate(Move direction);
+    void navigate(CardMove move);
     void clearComboSelection(QComboBox *combo);
 
     const TDescrittoreCategoria &m_descriptor;

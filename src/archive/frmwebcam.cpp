@@ -9,11 +9,11 @@
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/palette.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace calvetra {
 namespace {
@@ -45,7 +45,7 @@ GradientBox *panel(QWidget *parent, const char *name, int x)
 
 }
 
-TfrmWebCam::TfrmWebCam(QWidget *owner, Wiring &wiring, std::unique_ptr<FrameSource> camera)
+TfrmWebCam::TfrmWebCam(QWidget *owner, const Wiring &wiring, std::unique_ptr<FrameSource> camera)
     : QDialog(owner), m_wiring(wiring), m_camera(camera ? std::move(camera) : std::make_unique<CameraFrameSource>())
 {
     setObjectName(QStringLiteral("frmWebCam"));
@@ -92,14 +92,10 @@ void TfrmWebCam::buildForm()
     imgBianco = placePicture(this, "imgBianco", {24, 24, 366, 274}, QStringLiteral("webcam_anteprima"));
     imgBianco->hide();
 
+    const QFont font = defaultFont();
     QPushButton *previous = nullptr;
     for (const ButtonForm &form : kButtons) {
-        const QRect &r = form.geometry;
-        auto *b = place<QPushButton>(this, form.name, r.x(), r.y(), r.width(), r.height());
-        b->setText(QString::fromUtf8(form.text));
-        b->setFont(uiFont(QStringLiteral("Verdana"), 12));
-        b->setCursor(Qt::PointingHandCursor);
-        b->setAutoDefault(false);
+        QPushButton *b = placeButton(this, form.name, form.geometry, QString::fromUtf8(form.text), &font);
         connect(b, &QPushButton::clicked, this, form.handler);
         this->*form.member = b;
         if (previous)
@@ -125,8 +121,7 @@ QString TfrmWebCam::saveFailedMessage()
 
 void TfrmWebCam::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
-        centreOnOwner(this);
+    placeOnShow(this, event, ShowPlace::OwnerCentre);
     QDialog::showEvent(event);
 }
 

@@ -22,7 +22,7 @@ class TfrmWebCam : public QDialog {
     Q_OBJECT
 public:
     // The system's camera unless another source is given.
-    TfrmWebCam(QWidget *owner, Wiring &wiring, std::unique_ptr<FrameSource> camera = nullptr);
+    TfrmWebCam(QWidget *owner, const Wiring &wiring, std::unique_ptr<FrameSource> camera = nullptr);
     // Switches the camera off first: no frame reaches a window that is going.
     ~TfrmWebCam() override;
 
@@ -73,7 +73,7 @@ private:
     void showCameraFailure();
     void importInto(TfrmArchivio &editor);
 
-    Wiring &m_wiring;
+    const Wiring &m_wiring;
     std::unique_ptr<FrameSource> m_camera;
     QImage m_latest;
 };

@@ -2,7 +2,20 @@
 
 #include "archive/frmarchivio.h"
 
+#include <stdexcept>
+
 namespace calvetra {
+
+void Wiring::Opener::refuseEmpty() const
+{
+    if (!m_open)
+        throw std::invalid_argument("a window opener must open something");
+}
+
+Wiring::Wiring(Openers openers)
+    : m_openers(std::move(openers))
+{
+}
 
 void Wiring::addCardEditor(TfrmArchivio &editor)
 {
@@ -29,17 +42,6 @@ TfrmArchivio *Wiring::cardEditor(const QString &token) const
 {
     const std::optional<TCategoria> category = categoryFromToken(token);
     return category ? cardEditor(*category) : nullptr;
-}
-
-void Wiring::setOpener(CatalogueWindow window, Opener opener)
-{
-    m_openers[std::size_t(window)] = std::move(opener);
-}
-
-void Wiring::open(CatalogueWindow window, TfrmArchivio &editor) const
-{
-    if (const Opener &opener = m_openers[std::size_t(window)])
-        opener(editor);
 }
 
 }

@@ -9,11 +9,11 @@
 #include "platform/formats.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 
 #include <QLineEdit>
 #include <QListView>
-#include <QShowEvent>
 
 namespace calvetra {
 
@@ -43,10 +43,7 @@ void TfrmMancolista::FormCreate()
 
 void TfrmMancolista::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
-        centreOnScreen(this);
-        FormShow();
-    }
+    placeOnShow(this, event, ShowPlace::ScreenCentre, [this] { FormShow(); });
     QDialog::showEvent(event);
 }
 

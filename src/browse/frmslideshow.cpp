@@ -9,14 +9,12 @@
 #include "platform/forms/accessibility.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
-#include "platform/forms/palette.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 #include "platform/text.h"
 #include "resources/pictures.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QTimer>
 
 namespace calvetra {
@@ -25,20 +23,10 @@ TfrmSlideshow::TfrmSlideshow(QWidget *owner, TCategoria categoria)
     : QDialog(owner), m_descriptor(calvetra::descriptor(categoria))
 {
     setObjectName(QStringLiteral("frmSlideshow_") + m_descriptor.NomeCategoria);
-    setWindowTitle(QStringLiteral(" Slide Show Calvetra"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
-    resize(1016, 713);
-    fillBackground(this, palette::kSteelBlue, Qt::white);
-
-    panContainer = place<QWidget>(this, "panContainer", 0, 0, 995, 692);
-    keepCentred(panContainer);
+    const PhotoPanel panel = makePhotoWindow(this, QStringLiteral(" Slide Show Calvetra"));
+    panContainer = panel.container;
+    imgFoto = panel.photo;
     onLeftClick(panContainer, [this] { panContainerClick(); });
-    imgFoto = place<Picture>(panContainer, "imgFoto", 13, 11, 969, 669);
-    keepCentred(imgFoto);
-    imgFoto->setClickable(true);
-    imgFoto->setCursor(Qt::ArrowCursor);
-    imgFoto->setAccessibleName(windowTitle().trimmed());
     connect(imgFoto, &Picture::clicked, this, &TfrmSlideshow::imgFotoClick);
 
     imgBianco = placePicture(this, "imgBianco", {0, 0, 680, 483}, QStringLiteral("slideshow_bianco"));
@@ -68,12 +56,7 @@ void TfrmSlideshow::FormCreate()
 
 void TfrmSlideshow::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
-        if (QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
-            setGeometry(screen->availableGeometry());
-        setWindowState(windowState() | Qt::WindowMaximized);
-        FormShow();
-    }
+    placeOnShow(this, event, ShowPlace::WholeScreen, [this] { FormShow(); });
     QDialog::showEvent(event);
 }
 
@@ -86,12 +69,7 @@ void TfrmSlideshow::done(int result)
 
 void TfrmSlideshow::FormShow()
 {
-    if (const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const int w = screen->size().width();
-        const int h = screen->size().height();
-        panContainer->resize(w - 60, h - 90);
-        imgFoto->resize(w - 60, h - 90);
-    }
+    fitPhotoPanel(this, {panContainer, imgFoto});
     showBlank();
     Timer->start();
     // The first photo is decoded while the blank picture shows.

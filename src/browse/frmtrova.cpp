@@ -12,6 +12,7 @@
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/palette.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 #include "platform/text.h"
 
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QShowEvent>
 #include <utility>
 
 namespace calvetra {
@@ -33,18 +33,6 @@ constexpr int kFirstRow = 141;
 constexpr int kRowStep = 70;
 constexpr int kLabelAbove = 21;
 
-QLabel *placeText(QWidget *panel, const char *name, int x, int y, const QString &text,
-                  const QColor &colour = QColor())
-{
-    auto *label = place<QLabel>(panel, name, x, y);
-    label->setFont(uiFont(QStringLiteral("Verdana"), 12));
-    label->setText(text);
-    if (colour.isValid())
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
-    label->adjustSize();
-    return label;
-}
-
 QString countMessage(int lines)
 {
     return QStringLiteral("Il presente riepilogo contiene ") + QString::number(lines) + QStringLiteral(" schede.");
@@ -52,7 +40,7 @@ QString countMessage(int lines)
 
 }
 
-TfrmTrova::TfrmTrova(QWidget *owner, TCategoria categoria, const Wiring &wiring)
+TfrmTrova::TfrmTrova(QWidget *owner, const Wiring &wiring, TCategoria categoria)
     : QDialog(owner), m_descriptor(calvetra::descriptor(categoria)), m_wiring(wiring)
 {
     setObjectName(QStringLiteral("frmTrova") + m_descriptor.NomeCategoria);
@@ -119,10 +107,8 @@ void TfrmTrova::buildCriteria()
     txtCatalogo = editOf(&TSchedaMoneta::Catalogo);
     txtNote = editOf(&TSchedaMoneta::Note);
 
-    btnAnnulla = placeButton(p, "btnAnnulla", {8, 488, 150, 30}, QStringLiteral("Chiudi"));
-    btnCerca = placeButton(p, "btnCerca", {675, 488, 150, 30}, QStringLiteral("Cerca"));
-    for (QPushButton *b : {btnAnnulla, btnCerca})
-        b->setCursor(Qt::PointingHandCursor);
+    btnAnnulla = placeListButton(p, "btnAnnulla", {8, 488, 150, 30}, QStringLiteral("Chiudi"), ButtonCursor::Hand);
+    btnCerca = placeListButton(p, "btnCerca", {675, 488, 150, 30}, QStringLiteral("Cerca"), ButtonCursor::Hand);
     btnCerca->installEventFilter(this);
     lblAttendere = placeText(p, "lblAttendere", 177, 494, QStringLiteral("Ricerca schede in corso. Attendere..."),
                              palette::kDarkCyan);
@@ -160,10 +146,7 @@ void TfrmTrova::FormCreate()
 
 void TfrmTrova::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
-        centreOnScreen(this);
-        FormShow();
-    }
+    placeOnShow(this, event, ShowPlace::ScreenCentre, [this] { FormShow(); });
     QDialog::showEvent(event);
 }
 

@@ -24,7 +24,7 @@ class Picture;
 class TfrmTrova : public QDialog {
     Q_OBJECT
 public:
-    TfrmTrova(QWidget *owner, TCategoria categoria, const Wiring &wiring);
+    TfrmTrova(QWidget *owner, const Wiring &wiring, TCategoria categoria);
 
     const TDescrittoreCategoria &descriptor() const { return m_descriptor; }
 

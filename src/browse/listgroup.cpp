@@ -54,15 +54,6 @@ bool isEnter(const QEvent *event)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-QLabel *placeText(QWidget *panel, const char *name, int x, int y, const QString &text)
-{
-    auto *label = place<QLabel>(panel, name, x, y);
-    label->setFont(uiFont(QStringLiteral("Verdana"), 12));
-    label->setText(text);
-    label->adjustSize();
-    return label;
-}
-
 // Enter and Space click a focused button, as on the desktop these windows
 // come from; the dialog itself never clicks a button on Enter.
 class EnterClicks : public QObject {
@@ -82,13 +73,11 @@ public:
 
 }
 
-QPushButton *placeButton(QWidget *parent, const char *name, const QRect &geometry, const QString &text)
+QPushButton *placeListButton(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
+                             ButtonCursor cursor)
 {
-    auto *b = place<QPushButton>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
-    b->setText(text);
-    b->setFont(uiFont(QStringLiteral("Verdana"), 12));
-    b->setAutoDefault(false);
-    b->setDefault(false);
+    const QFont font = defaultFont();
+    QPushButton *b = placeButton(parent, name, geometry, text, &font, cursor);
     b->installEventFilter(new EnterClicks(b));
     return b;
 }
@@ -110,8 +99,7 @@ ListGroup::ListGroup(QWidget *panel, ListWindow window, TCategoria categoria, QS
     txtTrova->setFont(uiFont(QStringLiteral("Verdana"), 12, true));
     txtTrova->installEventFilter(this);
     lblRigo01->setBuddy(txtTrova);
-    btnTrova = placeButton(panel, "btnTrova", {710, 117, 105, 30}, QStringLiteral("Trova"));
-    btnTrova->setCursor(Qt::PointingHandCursor);
+    btnTrova = placeListButton(panel, "btnTrova", {710, 117, 105, 30}, QStringLiteral("Trova"), ButtonCursor::Hand);
 
     shpLista = placeShape(panel, {"shpLista", {8, 168, 817, 313}, Qt::black, Qt::white});
     auto *lines = place<LineList>(panel, "lstRecords", 16, 176, 801, 273);
@@ -138,8 +126,8 @@ ListGroup::ListGroup(QWidget *panel, ListWindow window, TCategoria categoria, QS
                           QStringLiteral("Per richiamare i dati di una scheda, selezionarla con un doppio clic."));
     lblRigo03->setStyleSheet(QStringLiteral("color: %1;").arg(palette::kTitleRed.name()));
 
-    btnStampa = placeButton(panel, "btnStampa", {675, 488, 150, 30}, QStringLiteral("Stampa"));
-    btnChiudi = placeButton(panel, "btnChiudi", {8, 488, 150, 30}, QStringLiteral("Chiudi"));
+    btnStampa = placeListButton(panel, "btnStampa", {675, 488, 150, 30}, QStringLiteral("Stampa"));
+    btnChiudi = placeListButton(panel, "btnChiudi", {8, 488, 150, 30}, QStringLiteral("Chiudi"));
 
     if (window == ListWindow::Trova) {
         QWidget::setTabOrder(txtTrova, btnTrova);
@@ -244,10 +232,8 @@ bool reloadListedCard(QWidget *window, TfrmArchivio &editor, const ListedCard &l
         dialogs().showMessage(window, ErroreAccessoArchivio());
         return false;
     }
-    if (found) {
-        editor.MostraScheda(found->card, found->cardNumber);
-        editor.CaricaFotoScheda();
-    }
+    if (found)
+        editor.showCard(found->card, found->cardNumber);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "cards/cardlists.h"
 #include "cards/categorie.h"
 #include "cards/riepilogo.h"
+#include "platform/forms/formbuilder.h"
 
 #include <QObject>
 #include <QRect>
@@ -81,7 +82,8 @@ private:
 
 // A push button of these windows: Verdana, no default-button behaviour of the
 // dialog, and Enter or Space click it while it has the focus.
-QPushButton *placeButton(QWidget *parent, const char *name, const QRect &geometry, const QString &text);
+QPushButton *placeListButton(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
+                             ButtonCursor cursor = ButtonCursor::Inherited);
 
 // Loads a listed card into its catalogue's card editor (fields, number and
 // photo). A card file that cannot be opened or read is told as the access

@@ -130,21 +130,31 @@ TSchedaMoneta ArchivioCategoria::read(qint64 n)
 
 void ArchivioCategoria::overwrite(qint64 n, const TSchedaMoneta &card)
 {
+    overwrite(n, card.encode());
+}
+
+void ArchivioCategoria::overwrite(qint64 n, const QByteArray &record)
+{
     // A card number past the end (the file was shortened outside the program)
     // is written where it belongs; the gap fills with zero bytes.
     if (n < 1 || n > kLastCard)
         throw FileError("card number out of range");
     const SaveLock lock(m_file);
-    writeAt((n - 1) * kRecord, card);
+    writeAt((n - 1) * kRecord, record);
 }
 
 qint64 ArchivioCategoria::append(const TSchedaMoneta &card)
+{
+    return append(card.encode());
+}
+
+qint64 ArchivioCategoria::append(const QByteArray &record)
 {
     // Counted under the lock: another copy appending meanwhile has finished,
     // and its card is counted.
     const SaveLock lock(m_file);
     const qint64 cards = count();
-    writeAt(cards * kRecord, card);
+    writeAt(cards * kRecord, record);
     return cards + 1;
 }
 
@@ -168,9 +178,11 @@ QByteArray ArchivioCategoria::bytesToPutBack(qint64 offset, qint64 length)
     return previous.size() == covered ? previous : QByteArray();
 }
 
-void ArchivioCategoria::writeAt(qint64 offset, const TSchedaMoneta &card)
+void ArchivioCategoria::writeAt(qint64 offset, const QByteArray &record)
 {
-    const QByteArray record = card.encode();
+    // Anything but one whole record would leave part of the old card or reach into the next.
+    if (record.size() != kRecord)
+        throw FileError("not a whole card record");
     const qint64 length = m_device->size();
     // The bytes the record replaces, to put back when the write stops part
     // way: a disk that runs out of room (a size limit, a copy-on-write file

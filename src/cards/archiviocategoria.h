@@ -49,20 +49,23 @@ public:
     // Overwrites card n in place, whole, and puts it on the disk; the other
     // records are untouched, and a write that fails part way leaves card n
     // as it was. A card past the end grows the file, the records between
-    // filled with zeros.
+    // filled with zeros. The card may come as its coded record
+    // (TSchedaMoneta::encode, RecordSize bytes; anything else fails).
     void overwrite(qint64 n, const TSchedaMoneta &card);
+    void overwrite(qint64 n, const QByteArray &record);
 
     // Writes a new card after the last whole record, as the file stands when
     // no other copy of the program is saving into it, puts it on the disk and
     // gives its number.
     qint64 append(const TSchedaMoneta &card);
+    qint64 append(const QByteArray &record);
 
     // Hands every whole record to the visitor in file order, with its card
     // number, reading the file in large blocks from its start.
     void scan(const std::function<void(int cardNumber, const RecordView &record)> &visit);
 
 private:
-    void writeAt(qint64 offset, const TSchedaMoneta &card);
+    void writeAt(qint64 offset, const QByteArray &record);
     QByteArray bytesToPutBack(qint64 offset, qint64 length);
     std::unique_ptr<QIODevice> m_device;
     CardFileDevice *m_file = nullptr; // m_device, when it is the card file itself

@@ -106,11 +106,6 @@ QByteArray bytesForField(const QString &value, int width)
 }
 }
 
-QString fieldValue(const QString &value, int width)
-{
-    return decodeCp1252(bytesForField(value, width));
-}
-
 QByteArray TSchedaMoneta::encode() const
 {
     QByteArray record(RecordSize, '\0');

@@ -114,7 +114,4 @@ std::span<const CardField, kExportedFieldCount> exportedFields();
 QString wantListYes();
 QString wantListNo();
 
-// A value as a field of this width stores it: trimmed, then cut to the width.
-QString fieldValue(const QString &value, int width);
-
 }

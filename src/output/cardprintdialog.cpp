@@ -6,13 +6,13 @@
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/palette.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 #include "platform/report/printing.h"
 #include "resources/pictures.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QShowEvent>
 
 namespace calvetra {
 namespace {
@@ -30,13 +30,8 @@ report::Report cardReport()
 
 QPushButton *button(QWidget *form, const char *name, int x, const QString &text)
 {
-    auto *b = place<QPushButton>(form, name, x, 243, 145, 28);
-    b->setText(text);
-    b->setFont(uiFont(QStringLiteral("Verdana"), 12));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setAutoDefault(false);
-    b->setDefault(false);
-    return b;
+    const QFont font = defaultFont();
+    return placeButton(form, name, {x, 243, 145, 28}, text, &font);
 }
 
 }
@@ -74,10 +69,7 @@ void CardPrintDialog::FormCreate()
 
 void CardPrintDialog::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
-        centreOnOwner(this);
-        FormShow();
-    }
+    placeOnShow(this, event, ShowPlace::OwnerCentre, [this] { FormShow(); });
     QDialog::showEvent(event);
 }
 

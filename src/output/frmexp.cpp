@@ -11,13 +11,13 @@
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/palette.h"
+#include "platform/forms/perusewindow.h"
 #include "platform/forms/picture.h"
 
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QShowEvent>
 
 namespace calvetra {
 namespace {
@@ -140,14 +140,13 @@ TfrmExp::~TfrmExp() = default;
 
 void TfrmExp::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous()) {
-        centreOnScreen(this);
+    placeOnShow(this, event, ShowPlace::ScreenCentre, [this] {
         // Loaded once: showing the window again keeps what was typed.
         if (!m_shown) {
             m_shown = true;
             FormShow();
         }
-    }
+    });
     QDialog::showEvent(event);
 }
 

@@ -149,12 +149,12 @@ void TfrmAvvio::imgGuidaClick()
 
 void TfrmAvvio::imgInfoClick()
 {
-    openPerUse<TfrmInfo>(this);
+    openPerUse<TfrmInfo>(this, noSetup);
 }
 
 void TfrmAvvio::imgCopyrightClick()
 {
-    openPerUse<TfrmSplash>(this);
+    openPerUse<TfrmSplash>(this, noSetup);
 }
 
 void TfrmAvvio::imgSitoClick()

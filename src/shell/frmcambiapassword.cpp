@@ -73,15 +73,9 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     lblRigo06->setBuddy(txtPasswordNew);
     lblRigo07->setBuddy(txtConferma);
 
-    cmdEsci = place<QPushButton>(panContainer, "cmdEsci", 8, 350, 146, 32);
-    cmdEsci->setText(QStringLiteral("Chiudi"));
-    cmdOK = place<QPushButton>(panContainer, "cmdOK", 232, 350, 146, 32);
-    cmdOK->setText(QStringLiteral("OK"));
+    cmdEsci = placeButton(panContainer, "cmdEsci", {8, 350, 146, 32}, QStringLiteral("Chiudi"));
+    cmdOK = placeButton(panContainer, "cmdOK", {232, 350, 146, 32}, QStringLiteral("OK"));
     cmdOK->setEnabled(false);
-    for (QPushButton *b : {cmdEsci, cmdOK}) {
-        b->setCursor(Qt::PointingHandCursor);
-        b->setAutoDefault(false);
-    }
     setTabOrder(txtPasswordOld, txtPasswordNew);
     setTabOrder(txtPasswordNew, txtConferma);
     setTabOrder(txtConferma, cmdEsci);

@@ -58,17 +58,11 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     txtPassword->installEventFilter(this);
     lblRigo05->setBuddy(txtPassword);
 
-    cmdOK = place<QPushButton>(panContainer, "cmdOK", 280, 216, 49, 33);
-    cmdOK->setText(QStringLiteral("OK"));
+    cmdOK = placeButton(panContainer, "cmdOK", {280, 216, 49, 33}, QStringLiteral("OK"));
     cmdOK->setEnabled(false);
-    cmdEsci = place<QPushButton>(panContainer, "cmdEsci", 8, 338, 146, 32);
-    cmdEsci->setText(QStringLiteral("Esci"));
-    btnCambiaPassword = place<QPushButton>(panContainer, "btnCambiaPassword", 205, 338, 146, 32);
-    btnCambiaPassword->setText(QStringLiteral("Cambia password"));
-    for (QPushButton *b : {cmdOK, cmdEsci, btnCambiaPassword}) {
-        b->setCursor(Qt::PointingHandCursor);
-        b->setAutoDefault(false);
-    }
+    cmdEsci = placeButton(panContainer, "cmdEsci", {8, 338, 146, 32}, QStringLiteral("Esci"));
+    btnCambiaPassword = placeButton(panContainer, "btnCambiaPassword", {205, 338, 146, 32},
+                                    QStringLiteral("Cambia password"));
     setTabOrder(txtPassword, cmdOK);
     setTabOrder(cmdOK, cmdEsci);
     setTabOrder(cmdEsci, btnCambiaPassword);

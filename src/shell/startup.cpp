@@ -1,8 +1,6 @@
 #include "shell/startup.h"
 
-#include "archive/frmallegacartella.h"
 #include "archive/frmarchivio.h"
-#include "archive/frmwebcam.h"
 #include "browse/frmmancolista.h"
 #include "browse/frmslideshow.h"
 #include "browse/frmtrova.h"
@@ -26,49 +24,23 @@
 
 namespace calvetra {
 
-namespace {
-
-// The card editor's windows from the libraries built on it.
-void wireCatalogueWindows(Wiring &wiring)
+Wiring::Openers catalogueWindowOpeners()
 {
-    wiring.setOpener(CatalogueWindow::Stampa, [](TfrmArchivio &editor) { openPerUseWith<TfrmStampa>(&editor, editor); });
-    wiring.setOpener(CatalogueWindow::Anteprima,
-                     [](TfrmArchivio &editor) { openPerUseWith<TfrmAnteprima>(&editor, editor); });
-    // These two learn their catalogue from the token and find the editor again through the wiring.
-    wiring.setOpener(CatalogueWindow::Allegati, [&wiring](TfrmArchivio &editor) {
-        TfrmAllegaCartella window(&editor, wiring);
-        window.lblMemory->setText(editor.descriptor().SiglaCategoria);
-        window.showAttachmentsOf(editor);
-        window.exec();
-    });
-    wiring.setOpener(CatalogueWindow::WebCam, [&wiring](TfrmArchivio &editor) {
-        TfrmWebCam window(&editor, wiring);
-        window.lblMemory->setText(editor.descriptor().SiglaCategoria);
-        window.exec();
-    });
-    wiring.setOpener(CatalogueWindow::Esporta, [](TfrmArchivio &editor) {
-        openPerUseWith<TfrmExp>(&editor, editor.descriptor().Categoria);
-    });
-    // The search window is told its catalogue's token, by which it finds the
-    // card editor again through the wiring when it reloads a card.
-    wiring.setOpener(CatalogueWindow::Trova, [&wiring](TfrmArchivio &editor) {
-        auto window = std::make_unique<TfrmTrova>(&editor, editor.descriptor().Categoria, wiring);
-        window->lblMemory->setText(editor.descriptor().SiglaCategoria);
-        window->exec();
-    });
-    wiring.setOpener(CatalogueWindow::Mancolista,
-                     [](TfrmArchivio &editor) { openPerUseWith<TfrmMancolista>(&editor, editor); });
-    wiring.setOpener(CatalogueWindow::Slideshow, [](TfrmArchivio &editor) {
-        openPerUseWith<TfrmSlideshow>(&editor, editor.descriptor().Categoria);
-    });
-}
-
+    return {
+        .trova = [](TfrmArchivio &editor) { editor.openByToken<TfrmTrova>(noSetup, editor.descriptor().Categoria); },
+        .mancolista = [](TfrmArchivio &editor) { openPerUse<TfrmMancolista>(&editor, noSetup, editor); },
+        .slideshow =
+            [](TfrmArchivio &editor) { openPerUse<TfrmSlideshow>(&editor, noSetup, editor.descriptor().Categoria); },
+        .stampa = [](TfrmArchivio &editor) { openPerUse<TfrmStampa>(&editor, noSetup, editor); },
+        .anteprima = [](TfrmArchivio &editor) { openPerUse<TfrmAnteprima>(&editor, noSetup, editor); },
+        .esporta = [](TfrmArchivio &editor) { openPerUse<TfrmExp>(&editor, noSetup, editor.descriptor().Categoria); },
+    };
 }
 
 WindowSet::WindowSet(std::function<void()> terminate)
-    : m_terminate(terminate ? std::move(terminate) : [] { QCoreApplication::quit(); })
+    : m_wiring(catalogueWindowOpeners()),
+      m_terminate(terminate ? std::move(terminate) : [] { QCoreApplication::quit(); })
 {
-    wireCatalogueWindows(m_wiring);
     m_password = std::make_unique<TfrmPassword>();
     m_avvio = std::make_unique<TfrmAvvio>(m_wiring);
     m_cambiaPassword = std::make_unique<TfrmCambiaPassword>();

@@ -13,6 +13,9 @@ class TfrmAvvio;
 class TfrmCambiaPassword;
 class TfrmPassword;
 
+// How the card editors open the windows of the libraries built on theirs.
+Wiring::Openers catalogueWindowOpeners();
+
 // The long-lived windows, created at start-up in the program's order with
 // the login window first, and wired to one another. Windows opened for one
 // use are created by their openers when needed.

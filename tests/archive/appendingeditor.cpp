@@ -12,6 +12,7 @@
 #include "appendingeditor.h"
 
 #include "archive/frmarchivio.h"
+#include "archive/testwiring.h"
 #include "cards/messaggi.h"
 #include "platform/forms/picture.h"
 #include "platform/programfolder.h"
@@ -36,7 +37,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
 
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{test::notingOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
 

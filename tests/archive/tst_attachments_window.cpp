@@ -1,5 +1,6 @@
 #include "archive/frmallegacartella.h"
 #include "archive/frmarchivio.h"
+#include "archive/testwiring.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
 #include "testsupport/failingfiles.h"
@@ -46,7 +47,7 @@ QWidget *nextTabStop(QWidget *w)
 struct Attachments {
     test::TestFolder folder;
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{test::notingOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     TfrmAllegaCartella window{&editor, wiring};
 

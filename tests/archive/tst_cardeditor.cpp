@@ -1,4 +1,5 @@
 #include "appendingeditor.h"
+#include "archive/testwiring.h"
 #include "cards/archiviocategoria.h"
 #include "cards/messaggi.h"
 #include "cards/archiviofoto.h"
@@ -54,6 +55,25 @@ QString photoPathIn(const test::TestFolder &folder, qint64 n)
     return folder.file(QStringLiteral("Foto_Monete/Moneta_Cent_01_%1.jpg").arg(n));
 }
 
+// The wiring takes the whole opener set or does not build: leaving one out
+// of the set, or the set itself, is a compile error.
+template <class... Given>
+concept BuildOpeners = requires(Given... given) { Wiring::Openers{given...}; };
+using AnyOpener = Wiring::Opener::Function;
+static_assert(BuildOpeners<AnyOpener, AnyOpener, AnyOpener, AnyOpener, AnyOpener, AnyOpener>);
+static_assert(!BuildOpeners<AnyOpener, AnyOpener, AnyOpener, AnyOpener, AnyOpener>);
+static_assert(!std::is_default_constructible_v<Wiring::Opener>);
+static_assert(!std::is_default_constructible_v<Wiring>);
+
+// The set with the opener at `empty` (in declaration order) built from an empty function.
+Wiring::Openers openersWithEmpty(int empty)
+{
+    const auto opener = [empty](int i) {
+        return i == empty ? AnyOpener() : AnyOpener([](TfrmArchivio &) {});
+    };
+    return {opener(0), opener(1), opener(2), opener(3), opener(4), opener(5)};
+}
+
 bool sameColour(const QImage &image, QColor color)
 {
     return !image.isNull() && QColor(image.pixel(image.width() / 2, image.height() / 2)) == color;
@@ -77,7 +97,7 @@ template <class Window = TfrmArchivio>
 struct EditorOf {
     test::TestFolder folder;
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{test::notingOpeners()};
     Window window{TCategoria::Cent_01, wiring};
 
     EditorOf()
@@ -112,6 +132,8 @@ private slots:
     void init();
 
     void window_captionFieldsAndLimits();
+    void wiring_refusesAnEmptyOpener_data();
+    void wiring_refusesAnEmptyOpener();
     void window_fieldsCaptionsAndListsInTheirFonts();
     void window_showingEmptiesTheCard();
     void window_closingTellsTheMenuAndHides();
@@ -201,6 +223,26 @@ void TestCardEditor::window_captionFieldsAndLimits()
     // Its controls, reached as the other windows of its catalogue reach them.
     QCOMPARE(e.wiring.cardEditor(TCategoria::Altri_Valori), &altri);
     QVERIFY(altri.imgBianco->image() != e.window.imgBianco->image());
+}
+
+void TestCardEditor::wiring_refusesAnEmptyOpener_data()
+{
+    QTest::addColumn<int>("empty");
+    QTest::newRow("search") << 0;
+    QTest::newRow("want list") << 1;
+    QTest::newRow("slide show") << 2;
+    QTest::newRow("print") << 3;
+    QTest::newRow("preview") << 4;
+    QTest::newRow("export") << 5;
+}
+
+void TestCardEditor::wiring_refusesAnEmptyOpener()
+{
+    QFETCH(int, empty);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, openersWithEmpty(empty));
+    // The same set with every opener given builds a wiring.
+    Wiring wiring{openersWithEmpty(-1)};
+    QCOMPARE(wiring.cardEditor(TCategoria::Cent_01), nullptr);
 }
 
 void TestCardEditor::window_fieldsCaptionsAndListsInTheirFonts()

@@ -1,5 +1,6 @@
 #include "archive/frmarchivio.h"
 #include "archive/frmwebcam.h"
+#include "archive/testwiring.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
 #include "testsupport/scripteddialogs.h"
@@ -76,7 +77,7 @@ bool centreIs(const QImage &image, QColor colour)
 struct WebCam {
     test::TestFolder folder;
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{test::notingOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     std::shared_ptr<CameraLog> log = std::make_shared<CameraLog>();
     FakeCamera *camera = nullptr;
@@ -469,7 +470,7 @@ void TestWebCam::noCamera_theSystemWindowOpensAndCloses()
         QSKIP("a camera is connected to this machine");
     test::TestFolder folder;
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{test::notingOpeners()};
     TfrmArchivio editor(TCategoria::Cent_01, wiring);
     editor.show();
     TfrmWebCam window(&editor, wiring);

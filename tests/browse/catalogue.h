@@ -2,6 +2,7 @@
 // A catalogue for the list and slide-show suites: its own program folder,
 // scripted dialogs, and the 1-cent card editor the windows write into.
 #include "archive/frmarchivio.h"
+#include "archive/testwiring.h"
 #include "browse/listgroup.h"
 #include "cards/archiviofoto.h"
 #include "cards/categorie.h"
@@ -55,7 +56,7 @@ inline QColor middle(const QImage &image)
 struct Catalogue {
     TestFolder folder;
     ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{test::notingOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
 
     // The card editor shown, as when a window of its catalogue is opened from it.

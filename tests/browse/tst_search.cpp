@@ -29,7 +29,7 @@ struct Search {
     TfrmTrova window;
 
     explicit Search(Catalogue &c, const QString &token = QStringLiteral("cent_01"))
-        : window(&c.editor, TCategoria::Cent_01, c.wiring)
+        : window(&c.editor, c.wiring, TCategoria::Cent_01)
     {
         window.lblMemory->setText(token);
         window.show();
@@ -156,7 +156,7 @@ void TestSearch::form()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     Catalogue c;
-    TfrmTrova w(&c.editor, categoria, c.wiring);
+    TfrmTrova w(&c.editor, c.wiring, categoria);
     w.show();
 
     QCOMPARE(w.objectName(), name);

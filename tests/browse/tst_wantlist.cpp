@@ -1,3 +1,4 @@
+#include "archive/testwiring.h"
 #include "browse/frmmancolista.h"
 #include "browse/summarylistmodel.h"
 #include "cards/messaggi.h"
@@ -75,7 +76,7 @@ void TestWantList::form()
     QFETCH(QString, caption);
     TestFolder folder;
     ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{test::notingOpeners()};
     TfrmArchivio editor(categoria, wiring);
     TfrmMancolista w(&editor, editor);
     w.show();

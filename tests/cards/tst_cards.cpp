@@ -202,6 +202,7 @@ private slots:
     void file_failedWriteLeavesTheLengthItHad_data();
     void file_failedWriteLeavesTheLengthItHad();
     void file_outOfRangeCardFails();
+    void file_recordThatIsNotWholeIsNeverWritten();
     void file_overwritePastTheEndGrowsTheFile();
     void file_overwriteNeedsNothingRead();
     void file_countsPast32Bits();
@@ -495,6 +496,18 @@ void TestCards::file_outOfRangeCardFails()
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.read(0));
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.read(3));
     QVERIFY_THROWS_EXCEPTION(FileError, archivio.overwrite(0, TSchedaMoneta()));
+}
+
+void TestCards::file_recordThatIsNotWholeIsNeverWritten()
+{
+    auto device = std::make_unique<test::FailingDevice>(cardRecords(2));
+    QBuffer *buffer = device.get();
+    ArchivioCategoria archivio(std::move(device));
+    const QByteArray record = cardWith(QStringLiteral("nuova")).encode();
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.overwrite(1, record.left(kRecordSize - 1)));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.append(record + 'x'));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio.append(QByteArray()));
+    QCOMPARE(buffer->data(), cardRecords(2));
 }
 
 void TestCards::file_overwritePastTheEndGrowsTheFile()

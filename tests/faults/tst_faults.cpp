@@ -25,6 +25,7 @@
 #include "shell/crypt.h"
 #include "shell/frmcambiapassword.h"
 #include "shell/frmpassword.h"
+#include "shell/startup.h"
 #include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/handcamera.h"
@@ -306,7 +307,7 @@ void account(Fault fault, const char *writer, const QString &outcome, const Snap
 // The 1-cent card editor over the stage's program folder.
 struct Editor {
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio window{TCategoria::Cent_01, wiring};
 
     Editor()
@@ -664,7 +665,7 @@ void TestFaults::attachmentCopy()
     }
 
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
     editor.lblFile01->setText(QStringLiteral("precedente.pdf"));
@@ -803,7 +804,7 @@ void TestFaults::webcamStill()
     STAGE_OR_SKIP(stage);
     stage.write(QStringLiteral("Foto.jpg"), test::jpegBytes(QSize(40, 30)));
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
     auto camera = std::make_unique<test::HandCamera>();
@@ -1114,7 +1115,7 @@ void TestFaults::attachmentCopyInTheWay()
     const QString picked = stage.outside(QStringLiteral("scelto/scheda.pdf"), QByteArray(200000, 'n'));
 
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
     editor.lblFile01->setText(QStringLiteral("precedente.pdf"));
@@ -1172,7 +1173,7 @@ void TestFaults::webcamStillInTheWay()
                             test::jpegBytes(QSize(40, 30)));
     OBSTACLE_OR_SKIP(obstacle);
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
     TfrmWebCam window(&editor, wiring, std::make_unique<test::HandCamera>());
@@ -1267,7 +1268,7 @@ void TestFaults::attachmentSourceOnSpecialFiles()
     OBSTACLE_OR_SKIP(obstacle);
     const MemoryWatch memory;
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
     TfrmAllegaCartella window{&editor, wiring};
@@ -1303,7 +1304,7 @@ void TestFaults::attachmentOpen()
                             "%PDF fuori dal programma");
     OBSTACLE_OR_SKIP(obstacle);
     test::ScriptedDialogs dialogs;
-    Wiring wiring;
+    Wiring wiring{catalogueWindowOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
     editor.show();
     editor.lblFile01->setText(QStringLiteral("scheda.pdf"));
@@ -1445,7 +1446,7 @@ void TestFaults::cardFileInPlaceOfTheReaders()
         e.click("cmdUltimo");
         QCOMPARE(e.window.lblPosizione->text(), QString());
     } else {
-        TfrmTrova search(&e.window, TCategoria::Cent_01, e.wiring);
+        TfrmTrova search(&e.window, e.wiring, TCategoria::Cent_01);
         search.lblMemory->setText(QStringLiteral("cent_01"));
         search.show();
         e.dialogs.expectMessage(ErroreAccessoArchivio());

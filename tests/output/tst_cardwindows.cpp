@@ -1,4 +1,5 @@
 #include "archive/frmarchivio.h"
+#include "archive/testwiring.h"
 #include "cards/cardphoto.h"
 #include "output/frmanteprima.h"
 #include "output/frmstampa.h"
@@ -45,7 +46,7 @@ QString withoutFooter(QString text)
 // typed in and never saved.
 struct Editor {
     test::TestFolder folder;
-    Wiring wiring;
+    Wiring wiring{test::notingOpeners()};
     TfrmArchivio window;
 
     explicit Editor(TCategoria categoria = TCategoria::Cent_01)

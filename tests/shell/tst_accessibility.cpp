@@ -96,7 +96,7 @@ QWidget *buildWindow(const QString &kind, Program &p, std::vector<std::unique_pt
     if (kind == u"webcam")
         return own(new TfrmWebCam(editor, p.windows.wiring()));
     if (kind == u"search criteria" || kind == u"search results") {
-        auto *search = new TfrmTrova(editor, TCategoria::Euro_02, p.windows.wiring());
+        auto *search = new TfrmTrova(editor, p.windows.wiring(), TCategoria::Euro_02);
         if (kind == u"search results") {
             search->panAvvio->hide();
             search->panContainer->show();

@@ -1,6 +1,7 @@
 #include "platform/forms/formbuilder.h"
 
 #include "platform/forms/gradientbox.h"
+#include "platform/forms/palette.h"
 #include "platform/forms/picture.h"
 #include "resources/pictures.h"
 
@@ -8,8 +9,9 @@
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QHash>
-#include <algorithm>
+#include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace calvetra {
 
@@ -34,9 +36,14 @@ void makeFixedDialog(QWidget *form, const QString &caption, int width, int heigh
     form->setFixedSize(width, height);
 }
 
+QScreen *screenOf(const QWidget *window)
+{
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
 void centreOnScreen(QWidget *window)
 {
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = screenOf(window);
     if (!screen)
         return;
     QRect frame = window->frameGeometry();
@@ -58,7 +65,7 @@ void centreOnOwner(QWidget *window)
 
 void showMaximised(QWidget *window)
 {
-    if (QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+    if (const QScreen *screen = screenOf(window))
         window->setGeometry(screen->availableGeometry());
     window->showMaximized();
 }
@@ -164,6 +171,59 @@ QLabel *placeCaption(QWidget *parent, const QByteArray &name, const QString &cap
         sizes.insert(key, label->size());
     }
     return label;
+}
+
+QPushButton *placeButton(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
+                         const QFont *font, ButtonCursor cursor)
+{
+    auto *b = place<QPushButton>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    b->setText(text);
+    if (font)
+        b->setFont(*font);
+    if (cursor == ButtonCursor::Hand)
+        b->setCursor(Qt::PointingHandCursor);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel *placeText(QWidget *parent, const char *name, int x, int y, const QString &text, const QColor &colour)
+{
+    auto *label = place<QLabel>(parent, name, x, y);
+    label->setFont(defaultFont());
+    label->setText(text);
+    if (colour.isValid())
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    label->adjustSize();
+    return label;
+}
+
+PhotoPanel makePhotoWindow(QWidget *form, const QString &caption)
+{
+    form->setWindowTitle(caption);
+    form->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                         | Qt::WindowCloseButtonHint);
+    form->resize(1016, 713);
+    fillBackground(form, palette::kSteelBlue, Qt::white);
+
+    auto *container = place<QWidget>(form, "panContainer", 0, 0, 995, 692);
+    keepCentred(container);
+    auto *photo = place<Picture>(container, "imgFoto", 13, 11, 969, 669);
+    keepCentred(photo);
+    photo->setClickable(true);
+    photo->setCursor(Qt::ArrowCursor);
+    // The caption says what the picture does.
+    photo->setAccessibleName(caption.trimmed());
+    return {container, photo};
+}
+
+void fitPhotoPanel(const QWidget *window, const PhotoPanel &panel)
+{
+    if (const QScreen *screen = screenOf(window)) {
+        const int w = screen->size().width();
+        const int h = screen->size().height();
+        panel.container->resize(w - 60, h - 90);
+        panel.photo->resize(w - 60, h - 90);
+    }
 }
 
 GradientBox *placeShape(QWidget *parent, const ShapeSpec &shape)

@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <functional>
 
+class QPushButton;
+class QScreen;
+
 namespace calvetra {
 
 // Font sizes of the forms are in pixels.
@@ -33,6 +36,9 @@ W *place(QWidget *parent, const char *name, int x, int y, int width = -1, int he
 
 // Gives a top-level form a fixed client size, a caption, and no buttons in its title bar.
 void makeFixedDialog(QWidget *form, const QString &caption, int width, int height);
+
+// The screen a window is on, or the primary one before it is on any.
+QScreen *screenOf(const QWidget *window);
 
 // Centres a top-level window on the screen, or on its owner when it has one.
 void centreOnScreen(QWidget *window);
@@ -83,6 +89,32 @@ Picture *placeCommand(QWidget *parent, const char *name, const QRect &geometry, 
 // form's status line; the hint is its name for assistive tools too.
 Picture *placeCommand(QWidget *parent, const char *name, const QRect &geometry, const QString &picture,
                       QLabel *statusLine, const QString &hint);
+
+// A push button with its caption, in `font` when given, else in its
+// parent's. It is never the form's default button, so Enter in another
+// control presses nothing.
+enum class ButtonCursor { Hand, Inherited };
+QPushButton *placeButton(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
+                         const QFont *font = nullptr, ButtonCursor cursor = ButtonCursor::Hand);
+
+// A line of text in the forms' default font, as large as its text, in
+// `colour` when given.
+QLabel *placeText(QWidget *parent, const char *name, int x, int y, const QString &text,
+                  const QColor &colour = QColor());
+
+// The form of a photo shown full screen (the zoom, the slide show): a
+// window of 1016 x 713 with the title bar's buttons on a steel-blue to
+// white background, and in it a container holding the photo, both kept
+// centred; the photo takes clicks and keeps the arrow cursor.
+struct PhotoPanel {
+    QWidget *container;
+    Picture *photo;
+};
+PhotoPanel makePhotoWindow(QWidget *form, const QString &caption);
+
+// Sizes the container and the photo to the screen the window is on, less
+// a margin for the title bar and the task bar.
+void fitPhotoPanel(const QWidget *window, const PhotoPanel &panel);
 
 // Puts a form's visible picture commands into its Tab chain right after
 // `after` (or, when null, only among themselves), in reading order: row by

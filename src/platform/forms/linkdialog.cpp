@@ -9,11 +9,7 @@ namespace calvetra {
 
 QPushButton *LinkDialog::placeCloseButton(QWidget *parent, const QRect &geometry)
 {
-    btnChiudi = place<QPushButton>(parent, "btnChiudi", geometry.x(), geometry.y(), geometry.width(),
-                                   geometry.height());
-    btnChiudi->setText(QStringLiteral("Chiudi"));
-    btnChiudi->setCursor(Qt::PointingHandCursor);
-    btnChiudi->setAutoDefault(false);
+    btnChiudi = placeButton(parent, "btnChiudi", geometry, QStringLiteral("Chiudi"));
     connect(btnChiudi, &QPushButton::clicked, this, &LinkDialog::btnChiudiClick);
     return btnChiudi;
 }

@@ -1,34 +1,35 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <utility>
 
+class QShowEvent;
 class QWidget;
 
 namespace calvetra {
 
+// Nothing to give a window before it shows.
+inline constexpr auto noSetup = [](auto &) {};
+
 // How every window opened for one use is opened: created with its opener as
-// owner, given its values, shown modally, and freed when the modal run returns.
+// owner (and `args`, for a window that takes more to be built), given its
+// values by `setup`, shown modally, and freed when the modal run returns.
 // The opener reads nothing back from it.
-template <class Window, class Setup>
-void openPerUse(QWidget *owner, Setup &&setup)
+template <class Window, class Setup, class... Args>
+void openPerUse(QWidget *owner, Setup &&setup, Args &&...args)
 {
-    auto window = std::make_unique<Window>(owner);
+    auto window = std::make_unique<Window>(owner, std::forward<Args>(args)...);
     std::forward<Setup>(setup)(*window);
     window->exec();
 }
 
-template <class Window>
-void openPerUse(QWidget *owner)
-{
-    openPerUse<Window>(owner, [](Window &) {});
-}
+// Where a window opened for one use stands when the program shows it.
+enum class ShowPlace { ScreenCentre, OwnerCentre, WholeScreen };
 
-// The same for a window that takes more than its owner to be built.
-template <class Window, class... Args>
-void openPerUseWith(QWidget *owner, Args &&...args)
-{
-    auto window = std::make_unique<Window>(owner, std::forward<Args>(args)...);
-    window->exec();
-}
+// The show handling of the windows opened for one use, called from their
+// showEvent before the base class's: a show the program makes places the
+// window and then runs its show handler, if it has one; a show the window
+// system makes (a window restored) does neither.
+void placeOnShow(QWidget *window, const QShowEvent *event, ShowPlace place, const std::function<void()> &formShow = {});
 
 }
