@@ -177,8 +177,8 @@ void SummaryLines::sortRun(std::vector<Entry>::iterator first, std::vector<Entry
             }
             ended = ended && head.size() <= next;
             if (ended && !same) {
-                // Alike to the end but for trailing characters of weight 0
-                // (a NUL): the shorter line first.
+                // Alike to the end by the order's weights (letters of
+                // another case, trailing NULs): the shorter line first.
                 std::sort(run, runEnd, [this](const Entry &a, const Entry &b) {
                     const qsizetype la = arrived(a.arrival).size();
                     const qsizetype lb = arrived(b.arrival).size();
