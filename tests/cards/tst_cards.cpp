@@ -5,6 +5,7 @@
 #include "cards/messaggi.h"
 #include "cards/schedamoneta.h"
 #include "platform/errors.h"
+#include "platform/picture.h"
 #include "testsupport/cards.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/photos.h"
