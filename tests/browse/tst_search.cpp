@@ -407,9 +407,9 @@ void TestSearch::reload_loadsTheClickedCard()
     twin.File01.clear();
     twin.Mancolista = wantListYes();
     c.write({first, coin(QStringLiteral("IT-2"), QStringLiteral("Mole")), twin});
-    c.writePhoto(1, solid(Qt::red));
-    c.writePhoto(2, solid(Qt::green));
-    c.writePhoto(3, solid(Qt::blue));
+    c.writePhoto(1, solidImage(Qt::red));
+    c.writePhoto(2, solidImage(Qt::green));
+    c.writePhoto(3, solidImage(Qt::blue));
     c.editor.txtDescrizione->setText(QStringLiteral("unsaved edit"));
 
     Search s(c);

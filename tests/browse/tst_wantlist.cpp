@@ -34,11 +34,6 @@ struct WantList {
     }
 };
 
-TSchedaMoneta wanted(const QString &codice, const QString &flag = wantListYes())
-{
-    return coin(codice, QStringLiteral("Moneta ") + codice, QStringLiteral("Italia"), QStringLiteral("2002"), flag);
-}
-
 }
 
 class TestWantList : public QObject {
@@ -160,8 +155,8 @@ void TestWantList::reload_loadsTheClickedCard()
     TSchedaMoneta twin = wanted(QStringLiteral("A-1"), wantListNo());
     twin.Note = QStringLiteral("posseduta");
     c.write({listedCard, twin, wanted(QStringLiteral("B-2"))});
-    c.writePhoto(1, solid(Qt::red));
-    c.writePhoto(2, solid(Qt::blue));
+    c.writePhoto(1, solidImage(Qt::red));
+    c.writePhoto(2, solidImage(Qt::blue));
     c.editor.txtDescrizione->setText(QStringLiteral("unsaved"));
     WantList w(c);
     QCOMPARE(w.codes(), (QStringList{"A-1", "B-2"}));

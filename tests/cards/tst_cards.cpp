@@ -6,9 +6,9 @@
 #include "cards/schedamoneta.h"
 #include "platform/errors.h"
 #include "platform/picture.h"
-#include "testsupport/cards.h"
+#include "testsupport/builders.h"
 #include "testsupport/failingfiles.h"
-#include "testsupport/photos.h"
+#include "testsupport/memory.h"
 #include "testsupport/records.h"
 #include "testsupport/testfolder.h"
 

@@ -6,10 +6,9 @@
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
 #include "platform/report/previewwindow.h"
-#include "testsupport/cards.h"
+#include "testsupport/builders.h"
 #include "testsupport/modal.h"
 #include "testsupport/pdftext.h"
-#include "testsupport/photos.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
