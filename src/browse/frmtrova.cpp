@@ -77,8 +77,8 @@ QString countMessage(int lines)
 
 }
 
-TfrmTrova::TfrmTrova(QWidget *owner, TCategoria categoria, const Wiring &wiring)
-    : QDialog(owner), m_descriptor(calvetra::descriptor(categoria)), m_wiring(wiring)
+TfrmTrova::TfrmTrova(QWidget *owner, TCategoria category, const Wiring &wiring)
+    : QDialog(owner), m_descriptor(calvetra::descriptor(category)), m_wiring(wiring)
 {
     setObjectName(QStringLiteral("frmTrova") + m_descriptor.NomeCategoria);
     makeFixedDialog(this, m_descriptor.searchCaption(), 862, 560);
@@ -263,9 +263,9 @@ void TfrmTrova::btnCercaClick()
 
     SummaryLines found;
     try {
-        std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(m_descriptor);
+        std::unique_ptr<ArchivioCategoria> cardFile = ApriArchivio(m_descriptor);
         list->clear();
-        found = listMatching(*archivio, match);
+        found = listMatching(*cardFile, match);
     } catch (const std::exception &) {
         lblAttendere->hide();
         dialogs().showMessage(this, ErroreAccessoArchivio());

@@ -23,7 +23,7 @@ class Picture;
 class TfrmTrova : public QDialog {
     Q_OBJECT
 public:
-    TfrmTrova(QWidget *owner, TCategoria categoria, const Wiring &wiring);
+    TfrmTrova(QWidget *owner, TCategoria category, const Wiring &wiring);
 
     const TDescrittoreCategoria &descriptor() const { return m_descriptor; }
 

@@ -139,7 +139,7 @@ private slots:
 
 void TestSearch::form_data()
 {
-    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<TCategoria>("category");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::newRow("1 cent") << TCategoria::Cent_01 << "frmTrovaCent_01" << " Trova monete da 1 centesimo in catalogo";
@@ -150,11 +150,11 @@ void TestSearch::form_data()
 
 void TestSearch::form()
 {
-    QFETCH(TCategoria, categoria);
+    QFETCH(TCategoria, category);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     Catalogue c;
-    TfrmTrova w(&c.editor, categoria, c.wiring);
+    TfrmTrova w(&c.editor, category, c.wiring);
     w.show();
 
     QCOMPARE(w.objectName(), name);

@@ -54,7 +54,7 @@ private slots:
 
 void TestWantList::form_data()
 {
-    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<TCategoria>("category");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::newRow("1 cent") << TCategoria::Cent_01 << "frmMancolista_Cent_01" << " Mancolista monete da 1 centesimo";
@@ -65,13 +65,13 @@ void TestWantList::form_data()
 
 void TestWantList::form()
 {
-    QFETCH(TCategoria, categoria);
+    QFETCH(TCategoria, category);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     TestFolder folder;
     ScriptedDialogs dialogs;
     Wiring wiring;
-    TfrmArchivio editor(categoria, wiring);
+    TfrmArchivio editor(category, wiring);
     TfrmMancolista w(&editor, editor);
     w.show();
     QCOMPARE(w.objectName(), name);

@@ -223,7 +223,7 @@ private slots:
 
 void TestCards::categories_rowsAndBuiltTexts_data()
 {
-    QTest::addColumn<int>("categoria");
+    QTest::addColumn<int>("category");
     QTest::addColumn<QString>("cardFile");
     QTest::addColumn<QString>("photoOf7");
     QTest::addColumn<QString>("editorCaption");
@@ -251,8 +251,8 @@ void TestCards::categories_rowsAndBuiltTexts_data()
 
 void TestCards::categories_rowsAndBuiltTexts()
 {
-    QFETCH(int, categoria);
-    const TDescrittoreCategoria &d = descriptor(TCategoria(categoria));
+    QFETCH(int, category);
+    const TDescrittoreCategoria &d = descriptor(TCategoria(category));
     QTEST(d.cardFileName(), "cardFile");
     QTEST(d.photoFileName(7), "photoOf7");
     QTEST(d.editorCaption(), "editorCaption");
