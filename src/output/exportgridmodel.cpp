@@ -28,11 +28,9 @@ qsizetype maxPackedSize()
     return size;
 }
 
-
 }
 
-ExportGridModel::ExportGridModel(QObject *parent)
-    : QAbstractTableModel(parent)
+ExportGridModel::ExportGridModel(QObject *parent) : QAbstractTableModel(parent)
 {
 }
 

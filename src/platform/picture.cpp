@@ -151,7 +151,7 @@ int word(const QByteArray &bytes, qsizetype at)
 // A JPEG as its decoder reads it up to the first scan, and what that reading
 // commits the decoder to.
 struct JpegParse {
-    QByteArray bytes;          // the file without the bytes the decoder would skip before its first scan
+    QByteArray bytes;            // the file without the bytes the decoder would skip before its first scan
     qint64 coefficientBytes = 0; // what the decoder keeps besides the picture
 };
 
@@ -246,7 +246,6 @@ JpegParse jpegAsParsed(const QByteArray &bytes)
         parse.bytes = bytes; // shares the file's bytes rather than a copy of them
     return parse;
 }
-
 
 }
 

@@ -28,8 +28,8 @@ TSchedaMoneta wanted(const QString &codice, const QString &flag)
     return coin(codice, QStringLiteral("Moneta ") + codice, QStringLiteral("Italia"), QStringLiteral("2002"), flag);
 }
 
-TSchedaMoneta listed(const QString &codice, const QString &descrizione, const QString &nazione,
-                     const QString &catalogo, const QString &anno)
+TSchedaMoneta listed(const QString &codice, const QString &descrizione, const QString &nazione, const QString &catalogo,
+                     const QString &anno)
 {
     TSchedaMoneta card = coin(codice, descrizione, nazione, anno, QString());
     card.Catalogo = catalogo;
