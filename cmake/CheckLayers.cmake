@@ -9,7 +9,7 @@
 # with; an include is read the same way ("platform/forms/picture.h" is forms).
 cmake_minimum_required(VERSION 3.25)
 
-set(_layers resources platform forms report camera cards help archive browse output shell testsupport)
+set(_layers resources platform forms report camera cards passwords help archive browse output shell testsupport)
 
 set(_folder_resources src/resources)
 set(_folder_platform src/platform)
@@ -17,6 +17,7 @@ set(_folder_forms src/platform/forms)
 set(_folder_report src/platform/report)
 set(_folder_camera src/platform/camera)
 set(_folder_cards src/cards)
+set(_folder_passwords src/passwords)
 set(_folder_help src/help)
 set(_folder_archive src/archive)
 set(_folder_browse src/browse)
@@ -30,30 +31,28 @@ set(_uses_forms platform resources)
 set(_uses_report platform forms resources)
 set(_uses_camera platform)
 set(_uses_cards platform resources)
+set(_uses_passwords platform)
 set(_uses_help platform forms resources)
 set(_uses_archive platform forms camera cards help resources)
 set(_uses_browse platform forms report camera cards help archive resources)
 set(_uses_output platform forms report camera cards help archive resources)
-set(_uses_shell platform forms report camera cards help archive browse output resources)
+set(_uses_shell platform forms report camera cards passwords help archive browse output resources)
 set(_uses_testsupport platform forms camera cards)
 
 # Other places and the libraries they may use: the program's entry point
 # hands over to the shell; the installer prepares the program folder; the
-# fuzz targets read with the libraries without windows (of the shell only
-# its password store, the one part of it they link) and hold the lists
+# fuzz targets read with the libraries without windows and hold the lists
 # against the test support's plain reference.
 set(_extra_main src/main.cpp shell)
-set(_extra_installer tools/installer platform help shell)
-set(_extra_fuzz fuzz/ platform cards resources shell testsupport)
+set(_extra_installer tools/installer platform help passwords)
+set(_extra_fuzz fuzz/ platform cards resources passwords testsupport)
 # The fault-injection suite drives every writer, from the card file to the
 # password change, so it may use every library and the test support.
-set(_extra_faults tests/faults platform forms report camera cards help archive browse output shell resources testsupport)
+set(_extra_faults tests/faults platform forms report camera cards passwords help archive browse output shell resources testsupport)
 
 # The libraries without windows: no header of a Qt module of windows,
-# printing or media may reach them (Qt's Gui, with QImage, may). The password
-# store, in the shell's folder, is a library of its own without windows.
-set(_windowless platform cards)
-set(_windowless_files src/shell/crypt. src/shell/passwordstore.)
+# printing or media may reach them (Qt's Gui, with QImage, may).
+set(_windowless platform cards passwords)
 set(_qt_window_modules "^Qt(Widgets|PrintSupport|Multimedia.*|.*Widgets)$")
 
 if(NOT ROOT)
@@ -153,12 +152,6 @@ function(_windowless_name file out)
     _layer_of("${file}" of)
     if(of STREQUAL layer)
       set(name "${layer}")
-    endif()
-  endforeach()
-  foreach(prefix IN LISTS _windowless_files)
-    string(FIND "${file}" "${prefix}" at)
-    if(at EQUAL 0)
-      set(name "the password store")
     endif()
   endforeach()
   set(${out} "${name}" PARENT_SCOPE)

@@ -1,11 +1,11 @@
 // The stored password: the scrambler's hexadecimal text as a password file
 // may hold it after damage or editing, and the password file itself.
 #include "fuzzsupport.h"
+#include "passwords/crypt.h"
+#include "passwords/passwordstore.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
-#include "shell/crypt.h"
-#include "shell/passwordstore.h"
 
 using namespace calvetra;
 

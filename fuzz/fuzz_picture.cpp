@@ -4,6 +4,7 @@
 // scripts/fuzz.sh), so a picture that gets past the limit is a finding.
 #include "cards/cardphoto.h"
 #include "fuzzsupport.h"
+#include "platform/picture.h"
 
 using namespace calvetra;
 

@@ -3,11 +3,11 @@
 #include "cards/archiviocategoria.h"
 #include "cards/categorie.h"
 #include "cards/schedamoneta.h"
+#include "passwords/crypt.h"
+#include "passwords/passwordstore.h"
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/inifile.h"
-#include "shell/crypt.h"
-#include "shell/passwordstore.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -24,7 +24,7 @@ export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16
 export UBSAN_OPTIONS=print_stacktrace=1
 
 # Decoding one picture may take at most 256 MB (kPictureMemoryLimitMB in
-# src/cards/cardphoto.h): no single allocation may pass it, and the whole
+# src/platform/picture.h): no single allocation may pass it, and the whole
 # process may grow by at most that much over its resting size.
 picture_limit_mb=256
 picture_rest_mb=128

@@ -58,9 +58,9 @@ void TfrmMancolista::FormShow()
     list->resetFind();
     SummaryLines wanted;
     try {
-        std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(m_descriptor);
+        std::unique_ptr<ArchivioCategoria> cardFile = ApriArchivio(m_descriptor);
         list->clear();
-        wanted = listWanted(*archivio);
+        wanted = listWanted(*cardFile);
     } catch (const std::exception &) {
         // An empty list would read as "nothing wanted": say that the file could not be read.
         list->clear();

@@ -19,8 +19,8 @@
 
 namespace calvetra {
 
-TfrmSlideshow::TfrmSlideshow(QWidget *owner, TCategoria categoria)
-    : QDialog(owner), m_descriptor(calvetra::descriptor(categoria))
+TfrmSlideshow::TfrmSlideshow(QWidget *owner, TCategoria category)
+    : QDialog(owner), m_descriptor(calvetra::descriptor(category))
 {
     setObjectName(QStringLiteral("frmSlideshow_") + m_descriptor.NomeCategoria);
     const PhotoPanel panel = makePhotoWindow(this, QStringLiteral(" Slide Show Calvetra"));
@@ -86,13 +86,13 @@ void TfrmSlideshow::cmdAvantiClick()
     SlideStep step{SlideStep::EmptyCatalogue};
     qint64 cards = 0;
     try {
-        std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(m_descriptor);
+        std::unique_ptr<ArchivioCategoria> cardFile = ApriArchivio(m_descriptor);
         if (trimControls(lblPosizione->text()).isEmpty())
             lblPosizione->setText(QStringLiteral("0"));
-        cards = archivio->count();
+        cards = cardFile->count();
         step = advanceSlide(lblPosizione->text(), cards);
         if (step.kind == SlideStep::ShowCard)
-            archivio->read(step.card); // its content is not shown; a read that fails stops the show
+            cardFile->read(step.card); // its content is not shown; a read that fails stops the show
     } catch (const std::exception &) {
         // The file is closed by now; no further step runs while the message is open.
         Timer->stop();

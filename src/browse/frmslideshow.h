@@ -17,7 +17,7 @@ class Picture;
 class TfrmSlideshow : public QDialog {
     Q_OBJECT
 public:
-    TfrmSlideshow(QWidget *owner, TCategoria categoria);
+    TfrmSlideshow(QWidget *owner, TCategoria category);
     ~TfrmSlideshow() override;
 
     const TDescrittoreCategoria &descriptor() const { return m_descriptor; }

@@ -40,8 +40,8 @@ QString countMessage(int lines)
 
 }
 
-TfrmTrova::TfrmTrova(QWidget *owner, const Wiring &wiring, TCategoria categoria)
-    : QDialog(owner), m_descriptor(calvetra::descriptor(categoria)), m_wiring(wiring)
+TfrmTrova::TfrmTrova(QWidget *owner, const Wiring &wiring, TCategoria category)
+    : QDialog(owner), m_descriptor(calvetra::descriptor(category)), m_wiring(wiring)
 {
     setObjectName(QStringLiteral("frmTrova") + m_descriptor.NomeCategoria);
     makeFixedDialog(this, m_descriptor.searchCaption(), 862, 560);
@@ -237,9 +237,9 @@ void TfrmTrova::btnCercaClick()
 
     SummaryLines found;
     try {
-        std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(m_descriptor);
+        std::unique_ptr<ArchivioCategoria> cardFile = ApriArchivio(m_descriptor);
         list->clear();
-        found = listMatching(*archivio, match);
+        found = listMatching(*cardFile, match);
     } catch (const std::exception &) {
         lblAttendere->hide();
         dialogs().showMessage(this, ErroreAccessoArchivio());

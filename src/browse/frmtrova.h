@@ -24,7 +24,7 @@ class Picture;
 class TfrmTrova : public QDialog {
     Q_OBJECT
 public:
-    TfrmTrova(QWidget *owner, const Wiring &wiring, TCategoria categoria);
+    TfrmTrova(QWidget *owner, const Wiring &wiring, TCategoria category);
 
     const TDescrittoreCategoria &descriptor() const { return m_descriptor; }
 

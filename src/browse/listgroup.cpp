@@ -82,8 +82,8 @@ QPushButton *placeListButton(QWidget *parent, const char *name, const QRect &geo
     return b;
 }
 
-ListGroup::ListGroup(QWidget *panel, ListWindow window, TCategoria categoria, QString printTitle)
-    : QObject(panel), m_panel(panel), m_window(window), m_categoria(categoria), m_printTitle(std::move(printTitle))
+ListGroup::ListGroup(QWidget *panel, ListWindow window, TCategoria category, QString printTitle)
+    : QObject(panel), m_panel(panel), m_window(window), m_category(category), m_printTitle(std::move(printTitle))
 {
     lblRigo01 = placeText(panel, "lblRigo01", 8, 66,
                           QStringLiteral("Immettere una o più parole consecutive presenti nella scheda in elenco da "
@@ -226,8 +226,8 @@ bool reloadListedCard(QWidget *window, TfrmArchivio &editor, const ListedCard &l
 {
     std::optional<FoundCard> found;
     try {
-        std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(editor.descriptor());
-        found = findListedCard(*archivio, listed);
+        std::unique_ptr<ArchivioCategoria> cardFile = ApriArchivio(editor.descriptor());
+        found = findListedCard(*cardFile, listed);
     } catch (const std::exception &) {
         dialogs().showMessage(window, ErroreAccessoArchivio());
         return false;

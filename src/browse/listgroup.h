@@ -30,7 +30,7 @@ class TfrmArchivio;
 class ListGroup : public QObject {
     Q_OBJECT
 public:
-    ListGroup(QWidget *panel, ListWindow window, TCategoria categoria, QString printTitle);
+    ListGroup(QWidget *panel, ListWindow window, TCategoria category, QString printTitle);
 
     GradientBox *shpLente;
     Picture *imgLente;
@@ -57,7 +57,7 @@ public:
 
     // A window's showing: its remembered key and the find edit emptied.
     void resetFind();
-    QString &lastKey() const { return UltimaChiave(m_window, m_categoria); }
+    QString &lastKey() const { return UltimaChiave(m_window, m_category); }
 
 public slots:
     void btnTrovaClick();
@@ -74,7 +74,7 @@ protected:
 private:
     QWidget *m_panel;
     ListWindow m_window;
-    TCategoria m_categoria;
+    TCategoria m_category;
     QString m_printTitle;
     SummaryListModel *m_model;
     LineDelegate *m_delegate;

@@ -9,23 +9,23 @@ report::Report listReportDesign()
     return report::Report::load(QStringLiteral(":/reports/riepilogo_dati.json"));
 }
 
-void fillListReport(report::Report &riepilogo, const QString &titolo, const QStringList &righe)
+void fillListReport(report::Report &listReport, const QString &title, const QStringList &lines)
 {
-    riepilogo.memo(u"txtTitolo").setText(titolo);
-    report::ReportObject &lista = riepilogo.memo(u"txtRiepilogo");
-    lista.setLines(righe);
-    report::Band &banda = riepilogo.band(u"MasterData");
-    lista.setHeight(double(righe.size() * kListLineHeight));
-    banda.setHeight(lista.height() + 10);
+    listReport.memo(u"txtTitolo").setText(title);
+    report::ReportObject &memo = listReport.memo(u"txtRiepilogo");
+    memo.setLines(lines);
+    report::Band &band = listReport.band(u"MasterData");
+    memo.setHeight(double(lines.size() * kListLineHeight));
+    band.setHeight(memo.height() + 10);
 }
 
-void printList(QWidget *parent, const QString &titolo, const QStringList &righe)
+void printList(QWidget *parent, const QString &title, const QStringList &lines)
 {
     report::guardPrinting(parent, [&] {
-        report::Report riepilogo = listReportDesign();
-        fillListReport(riepilogo, titolo, righe);
-        riepilogo.prepare();
-        riepilogo.print(parent);
+        report::Report listReport = listReportDesign();
+        fillListReport(listReport, title, lines);
+        listReport.prepare();
+        listReport.print(parent);
     });
 }
 

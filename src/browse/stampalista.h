@@ -20,10 +20,10 @@ report::Report listReportDesign();
 // Puts the title and the lines into the report and sizes the list memo and
 // its band to the lines. Throws report::ReportError when the design lacks
 // one of the objects.
-void fillListReport(report::Report &riepilogo, const QString &titolo, const QStringList &righe);
+void fillListReport(report::Report &listReport, const QString &title, const QStringList &lines);
 
 // Prints the list through the print dialog. A failure is told to the user
 // as an error; nothing is printed when the dialog is cancelled.
-void printList(QWidget *parent, const QString &titolo, const QStringList &righe);
+void printList(QWidget *parent, const QString &title, const QStringList &lines);
 
 }

@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/picture.h"
 #include "platform/programfolder.h"
 #include "platform/text.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/picture.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -6,29 +8,8 @@
 
 namespace calvetra {
 
-// The most memory that decoding one picture may take, in megabytes: the
-// decoder's picture at the size it decodes at, and for a progressive JPEG the
-// coefficients it keeps of the whole picture. A 200-megapixel camera JPEG
-// needs about 13 MB for the photo frame and at most half the limit for a 4K
-// zoom window; a BMP or PNG, decoded whole, may have up to 64 megapixels.
-inline constexpr int kPictureMemoryLimitMB = 256;
-
-// Pictures declaring more pixels than this are not read at all: even decoded
-// at an eighth of their size they would take most of the limit, and no camera
-// makes them. A few hundred bytes can declare 60000 x 60000.
-inline constexpr qint64 kPictureMaxPixels = 250'000'000;
-
 // No photo file comes near this size; a larger file is not read at all.
 inline constexpr qint64 kPhotoFileMaxBytes = qint64(256) << 20;
-
-// Decodes picture bytes as JPEG, PNG or BMP, whichever their first bytes
-// say, and never in any other format; turned as the camera recorded it, and
-// scaled down to fit within bounds (a picture smaller than bounds keeps its
-// own size; without bounds the whole picture is decoded). A JPEG is decoded
-// at the reduced size directly, never whole. Anything that is not a whole
-// picture (cut short, damaged, foreign, above the limits) gives a null image,
-// never a half-decoded one.
-QImage decodePicture(const QByteArray &bytes, QSize bounds = QSize());
 
 // A card's photo as the card editor holds it. A photo that came from a JPEG
 // file keeps that file's bytes: it is written back as those same bytes and

@@ -28,17 +28,15 @@ qsizetype maxPackedSize()
     return size;
 }
 
-
 }
 
-ExportGridModel::ExportGridModel(QObject *parent)
-    : QAbstractTableModel(parent)
+ExportGridModel::ExportGridModel(QObject *parent) : QAbstractTableModel(parent)
 {
 }
 
 ExportGridModel::~ExportGridModel() = default;
 
-void ExportGridModel::load(ArchivioCategoria &archivio)
+void ExportGridModel::load(ArchivioCategoria &cardFile)
 {
     beginResetModel();
     m_blocks.clear();
@@ -48,14 +46,14 @@ void ExportGridModel::load(ArchivioCategoria &archivio)
     // The cards the file's length holds; a record cut short at its end is none.
     // A grid numbers its rows with an int: a file of more cards is refused
     // whole rather than shown as the few its count wraps to.
-    const qint64 count = archivio.count();
+    const qint64 count = cardFile.count();
     if (count > std::numeric_limits<int>::max())
         throw FileError("the card file holds more cards than a grid can show");
     const int cards = int(count);
     m_rowCount = cards > 0 ? cards : EmptyRows;
     m_rows.reserve(std::size_t(cards));
     try {
-        archivio.scan([&](int cardNumber, const RecordView &record) {
+        cardFile.scan([&](int cardNumber, const RecordView &record) {
             if (cardNumber <= cards)
                 pack(record);
         });

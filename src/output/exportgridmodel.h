@@ -30,7 +30,7 @@ public:
     // Reads the file's cards into the grid, as many as its length holds whole
     // records. On a failed read (FileError) the grid keeps a row for every
     // card, those read before the failure filled and the others empty.
-    void load(ArchivioCategoria &archivio);
+    void load(ArchivioCategoria &cardFile);
 
     // The text of a cell as the grid shows it.
     QString text(int row, int column) const;

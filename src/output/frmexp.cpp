@@ -30,10 +30,10 @@ const QString kAskOpen = QStringLiteral("Le schede in archivio sono state esport
 const QString kExportFailed = QStringLiteral("Attenzione: il sistema non permette di esportare i dati.")
     + QStringLiteral("\n\r\n\r") + QStringLiteral("Accertarsi che il file di Excel non sia già aperto.");
 
-QString helpText(const TDescrittoreCategoria &categoria)
+QString helpText(const TDescrittoreCategoria &category)
 {
     const QString paragraphBreak = QStringLiteral("\r\n\r\n");
-    return categoria.exportHelpFirstParagraph() + paragraphBreak
+    return category.exportHelpFirstParagraph() + paragraphBreak
         + QStringLiteral("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di "
                          "Excel. Questa operazione crea in tempo reale")
         + QStringLiteral(" un file in formato XLS contenente le schede in archivio, che potrà essere aperto "
@@ -55,8 +55,8 @@ void RecordGrid::commitOpenEdit()
     }
 }
 
-TfrmExp::TfrmExp(QWidget *owner, TCategoria categoria)
-    : QDialog(owner), m_descriptor(calvetra::descriptor(categoria)), m_records(new ExportGridModel(this))
+TfrmExp::TfrmExp(QWidget *owner, TCategoria category)
+    : QDialog(owner), m_descriptor(calvetra::descriptor(category)), m_records(new ExportGridModel(this))
 {
     setObjectName(QStringLiteral("frmExp") + m_descriptor.NomeCategoria);
     makeFixedDialog(this, m_descriptor.exportCaption(), 862, 560);
@@ -154,8 +154,8 @@ void TfrmExp::FormShow()
 {
     m_loaded = false;
     try {
-        const auto archivio = openCardFile();
-        m_records->load(*archivio);
+        const auto cardFile = openCardFile();
+        m_records->load(*cardFile);
         m_loaded = true;
     } catch (const std::exception &) {
         // A grid that misses cards must never be exported as if it were the catalogue.

@@ -30,7 +30,7 @@ public:
 class TfrmExp : public QDialog {
     Q_OBJECT
 public:
-    TfrmExp(QWidget *owner, TCategoria categoria);
+    TfrmExp(QWidget *owner, TCategoria category);
     ~TfrmExp() override;
 
     const TDescrittoreCategoria &descriptor() const { return m_descriptor; }

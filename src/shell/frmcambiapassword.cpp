@@ -1,12 +1,12 @@
 #include "shell/frmcambiapassword.h"
 
+#include "passwords/passwordstore.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/palette.h"
 #include "platform/forms/picture.h"
 #include "platform/text.h"
-#include "shell/passwordstore.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,5 +1,6 @@
 #include "shell/frmpassword.h"
 
+#include "passwords/passwordstore.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
@@ -7,7 +8,6 @@
 #include "platform/forms/picture.h"
 #include "platform/text.h"
 #include "resources/pictures.h"
-#include "shell/passwordstore.h"
 
 #include <QCloseEvent>
 #include <QImage>

@@ -3,6 +3,7 @@
 #include "archive/testwiring.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
+#include "testsupport/builders.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
@@ -17,6 +18,7 @@
 #include <thread>
 
 using namespace calvetra;
+using test::solidImage;
 
 namespace {
 
@@ -59,12 +61,8 @@ private:
     bool m_starts;
 };
 
-QImage solidImage(QColor colour, QSize size = QSize(640, 480))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
+// The size of the fake camera's frames.
+const QSize kFrame(640, 480);
 
 bool centreIs(const QImage &image, QColor colour)
 {
@@ -221,12 +219,12 @@ void TestWebCam::frames_fromTheCameraThreadFillThePreview()
     WebCam w;
     w.click(w.window->btnAccendi);
     QVERIFY(w.log->active);
-    QVERIFY(w.show(solidImage(Qt::red)));
+    QVERIFY(w.show(solidImage(Qt::red, kFrame)));
     // The preview holds the frame scaled to its control; the full frame waits for a capture.
     QCOMPARE(w.window->imgCamera->image().size(), QSize(365, 274));
     QVERIFY(centreIs(w.window->imgCamera->image(), Qt::red));
     QCOMPARE(w.window->latestFrame().size(), QSize(640, 480));
-    QVERIFY(w.show(solidImage(Qt::green)));
+    QVERIFY(w.show(solidImage(Qt::green, kFrame)));
     QVERIFY(centreIs(w.window->imgCamera->image(), Qt::green));
     VERIFY_DIALOGS_DONE(w.dialogs);
 }
@@ -235,15 +233,15 @@ void TestWebCam::frames_onlyWhileTheCameraIsOn()
 {
     WebCam w;
     const QImage start = w.window->imgCamera->image();
-    w.frameFromTheCamera(solidImage(Qt::red));
+    w.frameFromTheCamera(solidImage(Qt::red, kFrame));
     QTest::qWait(20);
     QCOMPARE(w.window->imgCamera->image(), start);
 
     w.click(w.window->btnAccendi);
-    QVERIFY(w.show(solidImage(Qt::blue)));
+    QVERIFY(w.show(solidImage(Qt::blue, kFrame)));
     w.click(w.window->btnSpegni);
     QVERIFY(!w.log->active);
-    w.frameFromTheCamera(solidImage(Qt::yellow));
+    w.frameFromTheCamera(solidImage(Qt::yellow, kFrame));
     QTest::qWait(20);
     QVERIFY(centreIs(w.window->imgCamera->image(), Qt::blue)); // the last frame stays
 
@@ -251,7 +249,7 @@ void TestWebCam::frames_onlyWhileTheCameraIsOn()
     w.click(w.window->btnAccendi);
     w.click(w.window->btnAccendi);
     QCOMPARE(w.log->switches, (QList<bool>{true, false, true}));
-    QVERIFY(w.show(solidImage(Qt::cyan)));
+    QVERIFY(w.show(solidImage(Qt::cyan, kFrame)));
     QVERIFY(centreIs(w.window->imgCamera->image(), Qt::cyan));
 }
 
@@ -286,9 +284,9 @@ void TestWebCam::capture_takesWhatThePreviewShows()
     QImage expected = w.window->imgCamera->image();
     if (before != "never") {
         w.click(w.window->btnAccendi);
-        QVERIFY(w.show(solidImage(Qt::red)));
-        QVERIFY(w.show(solidImage(Qt::magenta)));
-        expected = solidImage(Qt::magenta);
+        QVERIFY(w.show(solidImage(Qt::red, kFrame)));
+        QVERIFY(w.show(solidImage(Qt::magenta, kFrame)));
+        expected = solidImage(Qt::magenta, kFrame);
         if (before == "off")
             w.click(w.window->btnSpegni);
     }
@@ -301,7 +299,7 @@ void TestWebCam::save_writesTheStillAsJpeg()
 {
     WebCam w;
     w.click(w.window->btnAccendi);
-    QVERIFY(w.show(solidImage(Qt::red)));
+    QVERIFY(w.show(solidImage(Qt::red, kFrame)));
     w.click(w.window->btnCattura);
     const QString path = w.folder.file(QStringLiteral("Foto.jpg"));
     w.dialogs.expectSaveFile(path);
@@ -335,7 +333,7 @@ void TestWebCam::save_failureKeepsTheStillAndSaysSo()
 {
     WebCam w;
     w.click(w.window->btnAccendi);
-    QVERIFY(w.show(solidImage(Qt::red)));
+    QVERIFY(w.show(solidImage(Qt::red, kFrame)));
     w.click(w.window->btnCattura);
     const QString path = w.folder.file(QStringLiteral("Foto.jpg"));
     QDir().mkpath(path); // a folder where the file should be
@@ -344,7 +342,7 @@ void TestWebCam::save_failureKeepsTheStillAndSaysSo()
     w.click(w.window->btnSalvaFotogramma);
     VERIFY_DIALOGS_DONE(w.dialogs);
     QCOMPARE(w.dialogs.calls().last().type, MsgDlgType::Warning);
-    QCOMPARE(w.window->imgTarget->image(), solidImage(Qt::red));
+    QCOMPARE(w.window->imgTarget->image(), solidImage(Qt::red, kFrame));
 }
 
 void TestWebCam::import_intoThePhotoOnScreenOfTheToken()
@@ -356,11 +354,11 @@ void TestWebCam::import_intoThePhotoOnScreenOfTheToken()
     const QImage cardPhoto = w.editor.photo();
     w.window->lblMemory->setText(QStringLiteral("  euro_02 "));
     w.click(w.window->btnAccendi);
-    QVERIFY(w.show(solidImage(Qt::red)));
+    QVERIFY(w.show(solidImage(Qt::red, kFrame)));
     w.click(w.window->btnCattura);
     w.click(w.window->btnImportaFoto);
 
-    QCOMPARE(euro.photo(), solidImage(Qt::red)); // at its full size
+    QCOMPARE(euro.photo(), solidImage(Qt::red, kFrame)); // at its full size
     QCOMPARE(euro.lblPosizione->text(), QStringLiteral("12"));
     QCOMPARE(w.editor.photo(), cardPhoto); // the owner is not the catalogue the token names
     QVERIFY(!w.log->active);
@@ -393,7 +391,7 @@ void TestWebCam::import_unknownTokenKeepsTheWindowOpen()
     const QImage cardPhoto = w.editor.photo();
     w.window->lblMemory->setText(token);
     w.click(w.window->btnAccendi);
-    QVERIFY(w.show(solidImage(Qt::red)));
+    QVERIFY(w.show(solidImage(Qt::red, kFrame)));
     w.click(w.window->btnCattura);
     w.click(w.window->btnImportaFoto);
     QCOMPARE(w.editor.photo(), cardPhoto);
@@ -416,7 +414,7 @@ void TestWebCam::closing_switchesOffAndStopsTheFrames()
     WebCam w;
     const QImage cardPhoto = w.editor.photo();
     w.click(w.window->btnAccendi);
-    QVERIFY(w.show(solidImage(Qt::red)));
+    QVERIFY(w.show(solidImage(Qt::red, kFrame)));
     if (how == "cancel")
         w.click(w.window->btnClose);
     else if (how == "escape")
@@ -431,20 +429,20 @@ void TestWebCam::closing_switchesOffAndStopsTheFrames()
 
     // The camera switched on again behind the window's back draws nothing.
     w.camera->setActive(true);
-    w.frameFromTheCamera(solidImage(Qt::green));
+    w.frameFromTheCamera(solidImage(Qt::green, kFrame));
     QTest::qWait(20);
-    QCOMPARE(w.window->latestFrame(), solidImage(Qt::red));
+    QCOMPARE(w.window->latestFrame(), solidImage(Qt::red, kFrame));
 }
 
 void TestWebCam::closing_aFrameInFlightFindsNoWindow()
 {
     WebCam w;
     w.click(w.window->btnAccendi);
-    QVERIFY(w.frameFromTheCamera(solidImage(Qt::red))); // handed over, not yet drawn
+    QVERIFY(w.frameFromTheCamera(solidImage(Qt::red, kFrame))); // handed over, not yet drawn
     w.window.reset();
     QCOMPARE(w.log->switches, (QList<bool>{true, false}));
     QCoreApplication::processEvents();
-    QVERIFY(!w.frameFromTheCamera(solidImage(Qt::green)));
+    QVERIFY(!w.frameFromTheCamera(solidImage(Qt::green, kFrame)));
 }
 
 void TestWebCam::noCamera_saysSoAndOffersNoCapture()
@@ -501,7 +499,7 @@ void TestWebCam::cameraThatStopsByItself_saysSoInTheWindow()
 {
     WebCam w;
     w.click(w.window->btnAccendi);
-    QVERIFY(w.show(solidImage(Qt::red)));
+    QVERIFY(w.show(solidImage(Qt::red, kFrame)));
     QVERIFY(!w.window->lblCameraStatus->isVisible());
     w.camera->breakDown();
     QCOMPARE(w.window->lblCameraStatus->text(), TfrmWebCam::cameraFailedMessage());

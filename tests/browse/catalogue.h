@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
+#include "testsupport/builders.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
@@ -26,26 +27,6 @@
 #include <QtTest>
 
 namespace calvetra::test {
-
-inline TSchedaMoneta coin(const QString &codice, const QString &descrizione,
-                          const QString &nazione = QStringLiteral("Italia"),
-                          const QString &anno = QStringLiteral("2002"), const QString &mancolista = wantListNo())
-{
-    TSchedaMoneta card;
-    card.Codice = codice;
-    card.Descrizione = descrizione;
-    card.Nazione = nazione;
-    card.Anno = anno;
-    card.Mancolista = mancolista;
-    return card;
-}
-
-inline QImage solid(QColor colour, QSize size = QSize(40, 30))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 // The colour in the middle of a picture.
 inline QColor middle(const QImage &image)

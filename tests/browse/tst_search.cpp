@@ -141,7 +141,7 @@ private slots:
 
 void TestSearch::form_data()
 {
-    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<TCategoria>("category");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::newRow("1 cent") << TCategoria::Cent_01 << "frmTrovaCent_01" << " Trova monete da 1 centesimo in catalogo";
@@ -152,11 +152,11 @@ void TestSearch::form_data()
 
 void TestSearch::form()
 {
-    QFETCH(TCategoria, categoria);
+    QFETCH(TCategoria, category);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     Catalogue c;
-    TfrmTrova w(&c.editor, c.wiring, categoria);
+    TfrmTrova w(&c.editor, c.wiring, category);
     w.show();
 
     QCOMPARE(w.objectName(), name);
@@ -409,9 +409,9 @@ void TestSearch::reload_loadsTheClickedCard()
     twin.File01.clear();
     twin.Mancolista = wantListYes();
     c.write({first, coin(QStringLiteral("IT-2"), QStringLiteral("Mole")), twin});
-    c.writePhoto(1, solid(Qt::red));
-    c.writePhoto(2, solid(Qt::green));
-    c.writePhoto(3, solid(Qt::blue));
+    c.writePhoto(1, solidImage(Qt::red));
+    c.writePhoto(2, solidImage(Qt::green));
+    c.writePhoto(3, solidImage(Qt::blue));
     c.editor.txtDescrizione->setText(QStringLiteral("unsaved edit"));
 
     Search s(c);

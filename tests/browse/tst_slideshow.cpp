@@ -92,9 +92,9 @@ void TestSlideshow::sequence_cardsInOrderThenAgain()
 {
     Catalogue c;
     c.write(cards(3));
-    c.writePhoto(1, solid(Qt::red));
-    c.writePhoto(2, solid(Qt::green));
-    c.writePhoto(3, solid(Qt::blue));
+    c.writePhoto(1, solidImage(Qt::red));
+    c.writePhoto(2, solidImage(Qt::green));
+    c.writePhoto(3, solidImage(Qt::blue));
     Show s(c);
     QVERIFY(s.blank());
     // Blank, 1, 2, 3, 3 once more, then 1, 2, 3 again.
@@ -116,8 +116,8 @@ void TestSlideshow::sequence_runsOnItsTimer()
 {
     Catalogue c;
     c.write(cards(2));
-    c.writePhoto(1, solid(Qt::red));
-    c.writePhoto(2, solid(Qt::green));
+    c.writePhoto(1, solidImage(Qt::red));
+    c.writePhoto(2, solidImage(Qt::green));
     Show s(c, 20);
     QTRY_COMPARE(s.position(), QStringLiteral("1"));
     QTRY_COMPARE(s.position(), QStringLiteral("2"));
@@ -132,7 +132,7 @@ void TestSlideshow::slide_decodedAtThePictureSize()
 {
     Catalogue c;
     c.write(cards(1));
-    c.writePhoto(1, solid(Qt::red, QSize(4000, 2000)));
+    c.writePhoto(1, solidImage(Qt::red, QSize(4000, 2000)));
     Show s(c);
     s.window.TimerTimer();
     const QSize bounds = s.window.imgFoto->size();
@@ -147,14 +147,14 @@ void TestSlideshow::slide_unreadablePhotosShowBlank()
 {
     Catalogue c;
     c.write(cards(4));
-    c.writePhoto(1, solid(Qt::red));
+    c.writePhoto(1, solidImage(Qt::red));
     // Card 2 has no photo; card 3's is damaged.
-    c.writePhoto(3, solid(Qt::blue));
+    c.writePhoto(3, solidImage(Qt::blue));
     QFile damaged(c.photoPath(3));
     QVERIFY(damaged.open(QIODevice::WriteOnly));
     damaged.write("\xFF\xD8\xFF\xE0 not a picture");
     damaged.close();
-    c.writePhoto(4, solid(Qt::green));
+    c.writePhoto(4, solidImage(Qt::green));
     Show s(c);
     s.window.TimerTimer();
     QCOMPARE(s.colour(), QColor(Qt::red));
@@ -173,9 +173,9 @@ void TestSlideshow::slide_photoChangedAfterItWasPrepared()
 {
     Catalogue c;
     c.write(cards(3));
-    c.writePhoto(1, solid(Qt::red));
-    c.writePhoto(2, solid(Qt::green));
-    c.writePhoto(3, solid(Qt::blue));
+    c.writePhoto(1, solidImage(Qt::red));
+    c.writePhoto(2, solidImage(Qt::green));
+    c.writePhoto(3, solidImage(Qt::blue));
     Show s(c);
     s.window.TimerTimer(); // card 1 on screen, card 2 prepared
     QTest::qWait(200);     // long enough for the worker to have read it
@@ -184,7 +184,7 @@ void TestSlideshow::slide_photoChangedAfterItWasPrepared()
     QVERIFY(s.blank());
     // Card 3 is prepared by now; its photo is then replaced by another.
     QTest::qWait(200);
-    c.writePhoto(3, solid(Qt::yellow, QSize(60, 30)));
+    c.writePhoto(3, solidImage(Qt::yellow, QSize(60, 30)));
     s.window.TimerTimer();
     QCOMPARE(s.colour(), QColor(Qt::yellow));
 }
@@ -193,8 +193,8 @@ void TestSlideshow::fileShortenedWhileRunning()
 {
     Catalogue c;
     c.write(cards(3));
-    c.writePhoto(1, solid(Qt::red));
-    c.writePhoto(2, solid(Qt::green));
+    c.writePhoto(1, solidImage(Qt::red));
+    c.writePhoto(2, solidImage(Qt::green));
     Show s(c);
     s.window.TimerTimer();
     s.window.TimerTimer();
@@ -239,7 +239,7 @@ void TestSlideshow::accessError_once()
     QFETCH(bool, fromTheStart);
     Catalogue c;
     c.write(cards(2));
-    c.writePhoto(1, solid(Qt::red));
+    c.writePhoto(1, solidImage(Qt::red));
     if (fromTheStart)
         c.blockCardFile();
     Show s(c, 10);
@@ -294,7 +294,7 @@ void TestSlideshow::click_closes()
         QVERIFY(!QFileInfo::exists(c.cardFile()));
     }
     c.write(cards(1));
-    c.writePhoto(1, solid(Qt::red));
+    c.writePhoto(1, solidImage(Qt::red));
     Show s(c);
     s.window.TimerTimer();
     QTest::mouseClick(s.window.panContainer, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));

@@ -35,11 +35,6 @@ struct WantList {
     }
 };
 
-TSchedaMoneta wanted(const QString &codice, const QString &flag = wantListYes())
-{
-    return coin(codice, QStringLiteral("Moneta ") + codice, QStringLiteral("Italia"), QStringLiteral("2002"), flag);
-}
-
 }
 
 class TestWantList : public QObject {
@@ -60,7 +55,7 @@ private slots:
 
 void TestWantList::form_data()
 {
-    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<TCategoria>("category");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::newRow("1 cent") << TCategoria::Cent_01 << "frmMancolista_Cent_01" << " Mancolista monete da 1 centesimo";
@@ -71,13 +66,13 @@ void TestWantList::form_data()
 
 void TestWantList::form()
 {
-    QFETCH(TCategoria, categoria);
+    QFETCH(TCategoria, category);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     TestFolder folder;
     ScriptedDialogs dialogs;
     Wiring wiring{test::notingOpeners()};
-    TfrmArchivio editor(categoria, wiring);
+    TfrmArchivio editor(category, wiring);
     TfrmMancolista w(&editor, editor);
     w.show();
     QCOMPARE(w.objectName(), name);
@@ -161,8 +156,8 @@ void TestWantList::reload_loadsTheClickedCard()
     TSchedaMoneta twin = wanted(QStringLiteral("A-1"), wantListNo());
     twin.Note = QStringLiteral("posseduta");
     c.write({listedCard, twin, wanted(QStringLiteral("B-2"))});
-    c.writePhoto(1, solid(Qt::red));
-    c.writePhoto(2, solid(Qt::blue));
+    c.writePhoto(1, solidImage(Qt::red));
+    c.writePhoto(2, solidImage(Qt::blue));
     c.editor.txtDescrizione->setText(QStringLiteral("unsaved"));
     WantList w(c);
     QCOMPARE(w.codes(), (QStringList{"A-1", "B-2"}));

@@ -5,9 +5,10 @@
 #include "cards/messaggi.h"
 #include "cards/schedamoneta.h"
 #include "platform/errors.h"
-#include "testsupport/cards.h"
+#include "platform/picture.h"
+#include "testsupport/builders.h"
 #include "testsupport/failingfiles.h"
-#include "testsupport/photos.h"
+#include "testsupport/memory.h"
 #include "testsupport/records.h"
 #include "testsupport/testfolder.h"
 
@@ -223,7 +224,7 @@ private slots:
 
 void TestCards::categories_rowsAndBuiltTexts_data()
 {
-    QTest::addColumn<int>("categoria");
+    QTest::addColumn<int>("category");
     QTest::addColumn<QString>("cardFile");
     QTest::addColumn<QString>("photoOf7");
     QTest::addColumn<QString>("editorCaption");
@@ -251,8 +252,8 @@ void TestCards::categories_rowsAndBuiltTexts_data()
 
 void TestCards::categories_rowsAndBuiltTexts()
 {
-    QFETCH(int, categoria);
-    const TDescrittoreCategoria &d = descriptor(TCategoria(categoria));
+    QFETCH(int, category);
+    const TDescrittoreCategoria &d = descriptor(TCategoria(category));
     QTEST(d.cardFileName(), "cardFile");
     QTEST(d.photoFileName(7), "photoOf7");
     QTEST(d.editorCaption(), "editorCaption");

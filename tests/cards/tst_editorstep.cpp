@@ -1,5 +1,5 @@
 #include "cards/editorstep.h"
-#include "testsupport/cards.h"
+#include "testsupport/builders.h"
 #include "testsupport/records.h"
 
 #include <QtTest>

@@ -7,6 +7,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "testsupport/builders.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/listreference.h"
 
@@ -15,20 +16,9 @@
 #include <numeric>
 
 using namespace calvetra;
+using test::listed;
 
 namespace {
-
-TSchedaMoneta listed(const QString &codice, const QString &descrizione, const QString &nazione = QString(),
-                     const QString &catalogo = QString(), const QString &anno = QString())
-{
-    TSchedaMoneta card;
-    card.Codice = codice;
-    card.Descrizione = descrizione;
-    card.Nazione = nazione;
-    card.Catalogo = catalogo;
-    card.Anno = anno;
-    return card;
-}
 
 // The line of a card as its record stores it.
 QString storedLine(const TSchedaMoneta &card)

@@ -7,10 +7,9 @@
 #include "platform/forms/gradientbox.h"
 #include "platform/forms/picture.h"
 #include "platform/report/previewwindow.h"
-#include "testsupport/cards.h"
+#include "testsupport/builders.h"
 #include "testsupport/modal.h"
 #include "testsupport/pdftext.h"
-#include "testsupport/photos.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
@@ -49,8 +48,8 @@ struct Editor {
     Wiring wiring{test::notingOpeners()};
     TfrmArchivio window;
 
-    explicit Editor(TCategoria categoria = TCategoria::Cent_01)
-        : window(categoria, wiring)
+    explicit Editor(TCategoria category = TCategoria::Cent_01)
+        : window(category, wiring)
     {
         window.show();
         for (int i = 0; i < TfrmArchivio::FieldCount; ++i)
@@ -91,7 +90,7 @@ private slots:
 void TestCardWindows::form_data()
 {
     QTest::addColumn<bool>("preview");
-    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<TCategoria>("category");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("button");
@@ -107,12 +106,12 @@ void TestCardWindows::form_data()
 void TestCardWindows::form()
 {
     QFETCH(bool, preview);
-    QFETCH(TCategoria, categoria);
+    QFETCH(TCategoria, category);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, button);
     QFETCH(QStringList, pictures);
-    Editor editor(categoria);
+    Editor editor(category);
     std::unique_ptr<CardPrintDialog> dialog;
     if (preview)
         dialog = std::make_unique<TfrmAnteprima>(&editor.window, editor.window);

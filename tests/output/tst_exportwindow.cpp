@@ -208,7 +208,7 @@ struct Fixture {
     {
     }
 
-    void show(TCategoria categoria = TCategoria::Cent_01) { show(std::make_unique<TfrmExp>(nullptr, categoria)); }
+    void show(TCategoria category = TCategoria::Cent_01) { show(std::make_unique<TfrmExp>(nullptr, category)); }
     void show(std::unique_ptr<TfrmExp> w)
     {
         window = std::move(w);
@@ -303,7 +303,7 @@ void TestExportWindow::init()
 
 void TestExportWindow::window_data()
 {
-    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<TCategoria>("category");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::newRow("1 cent") << TCategoria::Cent_01 << "frmExpCent_01"
@@ -314,11 +314,11 @@ void TestExportWindow::window_data()
 
 void TestExportWindow::window()
 {
-    QFETCH(TCategoria, categoria);
+    QFETCH(TCategoria, category);
     QFETCH(QString, name);
     QFETCH(QString, caption);
     Fixture f;
-    f.show(categoria);
+    f.show(category);
     TfrmExp &w = *f.window;
     QCOMPARE(w.objectName(), name);
     QCOMPARE(w.windowTitle(), caption);
@@ -386,7 +386,7 @@ void TestExportWindow::window_hints()
 
 void TestExportWindow::window_help_data()
 {
-    QTest::addColumn<TCategoria>("categoria");
+    QTest::addColumn<TCategoria>("category");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("phrase");
     QTest::newRow("1 cent") << TCategoria::Cent_01
@@ -397,11 +397,11 @@ void TestExportWindow::window_help_data()
 
 void TestExportWindow::window_help()
 {
-    QFETCH(TCategoria, categoria);
+    QFETCH(TCategoria, category);
     QFETCH(QString, title);
     QFETCH(QString, phrase);
     Fixture f;
-    f.show(categoria);
+    f.show(category);
     QString shownTitle, shownText;
     QWidget *owner = nullptr;
     test::whenModalThenClose([&](QWidget *modal) {

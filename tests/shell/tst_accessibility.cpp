@@ -19,7 +19,7 @@
 #include "output/frmstampa.h"
 #include "platform/buildsettings.h"
 #include "platform/forms/picture.h"
-#include "shell/crypt.h"
+#include "passwords/crypt.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
 #include "shell/frmpassword.h"

@@ -4,7 +4,7 @@
 #include "archive/frmarchivio.h"
 #include "cards/schedamoneta.h"
 #include "browse/frmtrova.h"
-#include "shell/crypt.h"
+#include "passwords/crypt.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
 #include "shell/frmpassword.h"
@@ -12,7 +12,7 @@
 #include "help/frminfo.h"
 #include "help/frmsplash.h"
 #include "help/helptexts.h"
-#include "shell/passwordstore.h"
+#include "passwords/passwordstore.h"
 #include "shell/startup.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/modal.h"
@@ -560,20 +560,20 @@ void TestShell::menu_cataloguePicturesOpenTheirEditor()
     Program p;
     const struct {
         const char *picture;
-        TCategoria categoria;
+        TCategoria category;
     } cases[] = {{"imgEuro_02", TCategoria::Euro_02}, {"appEuro_02", TCategoria::Euro_02},
                  {"imgCent_01", TCategoria::Cent_01}, {"appAltri", TCategoria::Altri_Valori},
                  {"imgRarita", TCategoria::Monete_Rare}, {"appCent_50", TCategoria::Cent_50}};
     for (const auto &c : cases) {
         p.menu()->show();
-        TfrmArchivio *editor = p.windows.frmArchivio(c.categoria);
+        TfrmArchivio *editor = p.windows.frmArchivio(c.category);
         editor->hide();
         Picture *picture = p.menu()->picture(c.picture);
         QVERIFY2(picture, c.picture);
         QTest::mouseClick(picture, Qt::LeftButton);
         QVERIFY(editor->isVisible());
         for (TCategoria other : kCategories)
-            QCOMPARE(p.windows.frmArchivio(other)->isVisible(), other == c.categoria);
+            QCOMPARE(p.windows.frmArchivio(other)->isVisible(), other == c.category);
         QVERIFY(!p.menu()->isVisible());
         editor->hide();
     }

@@ -3,10 +3,10 @@
 // never overwritten) and "Guida.pdf", the user manual.
 #include "manual.h"
 
+#include "passwords/passwordstore.h"
 #include "platform/buildsettings.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "shell/passwordstore.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "shell/crypt.h"
+#include "passwords/crypt.h"
 
 #include "platform/buildsettings.h"
 #include "platform/errors.h"

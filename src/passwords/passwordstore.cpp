@@ -1,11 +1,11 @@
-#include "shell/passwordstore.h"
+#include "passwords/passwordstore.h"
 
+#include "passwords/crypt.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/text.h"
-#include "shell/crypt.h"
 
 #include <algorithm>
 

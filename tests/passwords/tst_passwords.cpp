@@ -1,6 +1,6 @@
 #include "platform/errors.h"
-#include "shell/crypt.h"
-#include "shell/passwordstore.h"
+#include "passwords/crypt.h"
+#include "passwords/passwordstore.h"
 #include "testsupport/testfolder.h"
 
 #include <QRegularExpression>
