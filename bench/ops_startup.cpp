@@ -109,9 +109,10 @@ public:
         posix_spawn_file_actions_adddup2(&actions, out[1], 3);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const QByteArray path = QFile::encodeName(program());
-        const char *argv[] = {path.constData(), "-displayfd", "3", "-nolisten", "tcp", "-noreset",
-                              "-screen",         "0",          "1280x1024x24", nullptr};
-        const int spawned = posix_spawn(&m_pid, path.constData(), &actions, nullptr, const_cast<char **>(argv), environ);
+        const char *argv[] = {path.constData(), "-displayfd", "3", "-nolisten",    "tcp",
+                              "-noreset",       "-screen",    "0", "1280x1024x24", nullptr};
+        const int spawned = posix_spawn(&m_pid, path.constData(), &actions, nullptr, const_cast<char **>(argv),
+                                        environ);
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         QByteArray number;

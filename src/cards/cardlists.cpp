@@ -159,9 +159,8 @@ void SummaryLines::sortRun(std::vector<Entry>::iterator first, std::vector<Entry
     // that does not read the same to the end is sorted again on its next
     // characters. Many equal lines (a file of empty cards) so cost one pass
     // over them, not a whole-line comparison at every step of the sort.
-    std::sort(first, last, [](const Entry &a, const Entry &b) {
-        return a.key != b.key ? a.key < b.key : a.arrival < b.arrival;
-    });
+    std::sort(first, last,
+              [](const Entry &a, const Entry &b) { return a.key != b.key ? a.key < b.key : a.arrival < b.arrival; });
     const qsizetype next = depth + kKeyWords * 4;
     for (auto run = first; run != last;) {
         auto runEnd = std::find_if(run + 1, last, [&](const Entry &e) { return e.key != run->key; });

@@ -37,8 +37,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     shpSfondo->setGradient(palette::kSteelBlue, Qt::white);
     shpSfondo->setOutline(Qt::white);
     // The first window on screen: its logo comes finished, its text laid out at build time.
-    place<Picture>(panContainer, "imgLogo", 16, 16, 328, 160)
-        ->setImage(QImage(prerenderedPicturePath(u"login_logo")));
+    place<Picture>(panContainer, "imgLogo", 16, 16, 328, 160)->setImage(QImage(prerenderedPicturePath(u"login_logo")));
     auto *shpTitolo = place<GradientBox>(panContainer, "shpTitolo", 16, 184, 328, 81);
     shpTitolo->setGradient(palette::kMidBlue, Qt::white);
     shpTitolo->setOutline(Qt::white);

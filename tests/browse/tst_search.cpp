@@ -458,7 +458,7 @@ void TestSearch::reload_intoAnEditorNotYetShown()
     Catalogue c(false);
     c.write({coin(QStringLiteral("IT-1"), QStringLiteral("Dante")),
              coin(QStringLiteral("IT-2"), QStringLiteral("Mole"))});
-    c.writePhoto(2, solid(Qt::green));
+    c.writePhoto(2, solidImage(Qt::green));
     Search s(c);
     s.run();
     doubleClickRow(s.list().lstRecords, 1);
