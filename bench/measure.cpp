@@ -3,6 +3,7 @@
 #include "bench/probewatch.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <chrono>
@@ -252,9 +253,16 @@ qint64 fileSize(const QString &path)
 
 ProbeRun runProbe(const QString &program, const QStringList &arguments, const QStringList &environment)
 {
+    // The given entries take the place of the inherited ones of the same name.
     std::vector<QByteArray> envBytes;
-    for (char **e = environ; *e; ++e)
-        envBytes.emplace_back(*e);
+    QSet<QByteArray> given;
+    for (const QString &entry : environment)
+        given.insert(entry.section(u'=', 0, 0).toLocal8Bit());
+    for (char **e = environ; *e; ++e) {
+        const QByteArray entry(*e);
+        if (!given.contains(entry.left(entry.indexOf('='))))
+            envBytes.push_back(entry);
+    }
     for (const QString &entry : environment)
         envBytes.push_back(entry.toLocal8Bit());
     std::vector<char *> envp;

@@ -12,11 +12,16 @@
 #include "browse/frmtrova.h"
 #include "browse/listgroup.h"
 #include "browse/summarylistmodel.h"
+#include "cards/archiviocategoria.h"
 #include "cards/cardlists.h"
+#include "cards/schedamoneta.h"
+#include "cards/searchcriteria.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -86,12 +91,65 @@ Operation searchOperation(const QString &name, int count)
     return op;
 }
 
+// Every card listed (no criterion) and sorted, from the file at this path.
+int listEveryCard(const QString &cardFile)
+{
+    std::unique_ptr<ArchivioCategoria> archivio = ApriArchivio(cardFile);
+    SummaryLines lines = listMatching(*archivio, CardMatch({}));
+    lines.sort();
+    return lines.size();
+}
+
+// A card file of empty cards, as a file that was only ever extended gives:
+// every line is the same, and the sort meets nothing but ties.
+Operation equalLinesOperation()
+{
+    Operation op;
+    op.name = QStringLiteral("list of equal lines (empty cards), filled and sorted");
+    op.reference = QStringLiteral("the same count of distinct cards");
+    op.calvetra = [](Session &s, Row &row) {
+        const Catalogue &c = s.catalogue();
+        const QString empty = s.root() + QStringLiteral("empty-cards.dat");
+        {
+            // Written out, not left sparse, so that both files are read from the page cache alike.
+            QFile file(empty);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw std::runtime_error("cannot make the file of empty cards");
+            const QByteArray block(TSchedaMoneta::RecordSize * 256, '\0');
+            for (qint64 left = qint64(c.cards) * TSchedaMoneta::RecordSize; left > 0; left -= block.size()) {
+                if (file.write(block.constData(), std::min<qint64>(left, block.size())) < 0)
+                    throw std::runtime_error("cannot write the file of empty cards");
+            }
+        }
+        row.calvetra.time = timeRuns(s.timing(), [&] {
+            if (listEveryCard(empty) != c.cards)
+                throw std::runtime_error("not every empty card was listed");
+        });
+        QFile::remove(empty);
+        row.note = QStringLiteral("listMatching with no criterion and the sort, over a file of %1 empty cards (zero bytes); "
+                                  "reference: the same over the catalogue's distinct cards")
+                       .arg(withThousands(c.cards));
+    };
+    op.machine = [](Session &s, Row &row) {
+        row.machine.time = timeRuns(s.timing(), [&] {
+            if (listEveryCard(s.catalogue().cardFile) != s.catalogue().cards)
+                throw std::runtime_error("not every card was listed");
+        });
+    };
+    op.target = QStringLiteral("≤ 1.5× distinct cards at 100,000 cards");
+    op.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 1.5; };
+    op.acrossSizes = targetAtLargeCatalogue();
+    return op;
+}
+
 }
 
 void registerSearchAndLists(Registry &registry)
 {
     registry.add(searchOperation(QStringLiteral("search, 1 criterion, list filled and sorted"), 1));
     registry.add(searchOperation(QStringLiteral("search, 10 criteria, list filled and sorted"), 10));
+
+    registry.add(equalLinesOperation());
 
     Operation wanted;
     wanted.name = QStringLiteral("want list, filled and sorted");

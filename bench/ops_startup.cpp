@@ -1,13 +1,24 @@
 // Start-up: the program's own start-up up to the login window on screen,
 // against a minimal Qt Widgets program showing one window with one line of
 // text. Both run as whole processes, started the same way with the same
-// environment. The same program with an empty window is shown beside: it
-// never starts the font system, which any window with words needs.
+// environment: offscreen, and on an X display of their own (Xvfb, the server
+// xvfb-run starts) where one is installed. The same program with an empty
+// window is shown beside: it never starts the font system, which any window
+// with words needs.
 #include "bench/bench.h"
 #include "bench/measure.h"
 #include "bench/session.h"
 
+#include <QFile>
+#include <QStandardPaths>
+
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <spawn.h>
 #include <stdexcept>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace calvetra::bench {
 namespace {
@@ -27,9 +38,11 @@ struct Probe {
 // Runs the probes in turns (once each unseen, to warm the caches, then as
 // the timing says), so that a change in the machine's load falls on all of
 // them alike, and gives each one's time to its window and memory then.
-std::vector<ProbeFigures> runProbes(Session &s, const std::vector<Probe> &probes, const std::vector<Figure *> &figures)
+std::vector<ProbeFigures> runProbes(Session &s, const QStringList &display, const std::vector<Probe> &probes,
+                                    const std::vector<Figure *> &figures)
 {
-    const QStringList environment = {QStringLiteral("CALVETRA_BENCH_PROGRAM_FOLDER=") + s.catalogue().folder};
+    QStringList environment = display;
+    environment << QStringLiteral("CALVETRA_BENCH_PROGRAM_FOLDER=") + s.catalogue().folder;
     const auto run = [&](const Probe &p) {
         const ProbeRun r = runProbe(s.sibling(p.program), p.arguments, environment);
         if (r.window != p.window)
@@ -70,33 +83,101 @@ QString describe(const ProbeFigures &f)
 
 const QString kMinimal = QStringLiteral("calvetra-probe-minimal");
 
-}
+// An X server for the probes, started at the first X-display row and ended
+// with the benchmark; none where Xvfb is not installed.
+class XServer {
+public:
+    static bool installed() { return !program().isEmpty(); }
 
-void registerStartup(Registry &registry)
+    // The environment that puts a probe on the server's display.
+    static QStringList environment()
+    {
+        static std::unique_ptr<XServer> server;
+        if (!server)
+            server = std::make_unique<XServer>();
+        return {QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("DISPLAY=:") + server->m_display};
+    }
+
+    XServer()
+    {
+        // The server writes its display number into the pipe once it takes connections.
+        int out[2];
+        if (::pipe2(out, O_CLOEXEC) != 0)
+            throw std::runtime_error("no pipe for the X server");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 3);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const QByteArray path = QFile::encodeName(program());
+        const char *argv[] = {path.constData(), "-displayfd", "3", "-nolisten",    "tcp",
+                              "-noreset",       "-screen",    "0", "1280x1024x24", nullptr};
+        const int spawned = posix_spawn(&m_pid, path.constData(), &actions, nullptr, const_cast<char **>(argv),
+                                        environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        QByteArray number;
+        char c = 0;
+        while (spawned == 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(out[0]);
+        if (spawned != 0 || number.isEmpty()) {
+            stop();
+            throw std::runtime_error("the X server did not start");
+        }
+        m_display = QString::fromLatin1(number);
+    }
+    ~XServer() { stop(); }
+
+private:
+    static QString program() { return QStandardPaths::findExecutable(QStringLiteral("Xvfb")); }
+    void stop()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+            m_pid = 0;
+        }
+    }
+
+    pid_t m_pid = 0;
+    QString m_display;
+};
+
+// The start-up against the minimal program with text, on one display.
+Operation startup(const QString &where, std::function<QStringList()> display, double timeRatio)
 {
     Operation op;
-    op.name = QStringLiteral("start-up to the login window shown");
+    op.name = QStringLiteral("start-up to the login window shown, ") + where;
     op.scope = Scope::Once;
-    op.reference = QStringLiteral("minimal Qt program, window with text");
-    op.calvetra = [](Session &s, Row &row) {
+    op.reference = QStringLiteral("minimal Qt program, window with text, ") + where;
+    op.calvetra = [display](Session &s, Row &row) {
         const std::vector<ProbeFigures> f = runProbes(
-            s,
+            s, display(),
             {{QStringLiteral("calvetra-probe-login"), {}, "calvetra::TfrmPassword"},
              {kMinimal, {QStringLiteral("--text")}, "QWidget"}},
             {&row.calvetra, &row.machine});
         row.note = QStringLiteral("processes timed from their start to the window on screen, in turns; Calvetra ")
             + describe(f[0]) + QStringLiteral("; reference ") + describe(f[1]);
     };
-    op.target = QStringLiteral("≤ 1.3× time, ≤ 1.5× memory");
-    op.check = [](const Row &row) {
-        return row.ratio() && *row.ratio() <= 1.3 && row.memoryRatio() && *row.memoryRatio() <= 1.5;
+    op.target = QStringLiteral("≤ %1× time, ≤ 1.3× memory").arg(timeRatio);
+    op.check = [timeRatio](const Row &row) {
+        return row.ratio() && *row.ratio() <= timeRatio && row.memoryRatio() && *row.memoryRatio() <= 1.3;
     };
-    registry.add(std::move(op));
+    return op;
+}
+
+}
+
+void registerStartup(Registry &registry)
+{
+    registry.add(startup(QStringLiteral("offscreen"), [] { return QStringList(); }, 1.5));
+    if (XServer::installed())
+        registry.add(startup(QStringLiteral("X display"), &XServer::environment, 1.3));
 
     registry.machine(QStringLiteral("machine: minimal Qt program, empty window"), Scope::Once,
                      QStringLiteral("no text: the font system never starts"), [](Session &s, Row &row) {
                          const std::vector<ProbeFigures> f
-                             = runProbes(s, {{kMinimal, {}, "QWidget"}}, {&row.machine});
+                             = runProbes(s, {}, {{kMinimal, {}, "QWidget"}}, {&row.machine});
                          row.note = QStringLiteral("reference ") + describe(f[0]);
                      });
 }

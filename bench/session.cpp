@@ -160,7 +160,8 @@ TfrmArchivio &Session::editor()
 {
     if (!m_editor)
         m_editor = std::make_unique<TfrmArchivio>(TCategoria::Euro_02, m_wiring);
-    return *m_editor;
+    // Reached as the catalogue's other windows reach it: its controls built.
+    return *m_wiring.cardEditor(TCategoria::Euro_02);
 }
 
 void Session::showEditor()

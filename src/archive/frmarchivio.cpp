@@ -35,7 +35,6 @@ TfrmArchivio::TfrmArchivio(TCategoria category, Wiring &wiring, QWidget *parent)
     setWindowTitle(m_descriptor.editorCaption());
     resize(1016, 713);
     setFont(defaultFont());
-    buildForm();
     m_wiring.addCardEditor(*this);
     FormCreate();
 }
@@ -48,6 +47,23 @@ TfrmArchivio::~TfrmArchivio()
 void TfrmArchivio::FormCreate()
 {
     ImpostaFormati();
+    // Fields built later take their maximum lengths as they are built.
+    if (m_container)
+        setMaxLengths();
+}
+
+void TfrmArchivio::buildControls()
+{
+    // Ten editors stand ready from the start, most of them never opened: each
+    // builds its controls when it is first shown or its card first reached.
+    if (m_container)
+        return;
+    buildForm();
+    setMaxLengths();
+}
+
+void TfrmArchivio::setMaxLengths()
+{
     for (const CardField &f : descriptiveFields()) {
         QWidget *control = controlOf(f);
         if (auto *combo = qobject_cast<QComboBox *>(control))
@@ -152,6 +168,13 @@ void TfrmArchivio::showPlaceholder()
 }
 
 // ---- events -------------------------------------------------------------
+
+void TfrmArchivio::setVisible(bool visible)
+{
+    if (visible)
+        buildControls();
+    QWidget::setVisible(visible);
+}
 
 void TfrmArchivio::showEvent(QShowEvent *event)
 {

@@ -44,6 +44,11 @@ public:
 
     const TDescrittoreCategoria &descriptor() const { return m_descriptor; }
 
+    // The controls below exist once the window has been shown or this has
+    // run; whoever reaches the current card from outside runs it first.
+    void buildControls();
+    void setVisible(bool visible) override;
+
     // The 25 descriptive fields' controls in record order (edits and combo edits).
     static constexpr int FieldCount = kDescriptiveFieldCount;
     QWidget *field(int i) const { return m_fields.at(std::size_t(i)); }
@@ -146,6 +151,7 @@ protected:
 
 private:
     void buildForm(); // frmarchivio_form.cpp
+    void setMaxLengths();
     void showPlaceholder();
     CardPhoto &heldPhoto() const;
     void clearAttachments();

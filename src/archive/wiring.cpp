@@ -31,7 +31,11 @@ void Wiring::removeCardEditor(const TfrmArchivio &editor)
 
 TfrmArchivio *Wiring::cardEditor(TCategoria category) const
 {
-    return m_editors[std::size_t(category)];
+    // Whoever asks for an editor reads or writes its card: its controls must exist.
+    TfrmArchivio *editor = m_editors[std::size_t(category)];
+    if (editor)
+        editor->buildControls();
+    return editor;
 }
 
 TfrmArchivio *Wiring::cardEditor(const QString &token) const

@@ -40,21 +40,6 @@ const std::array<char16_t, 256> &weights()
     return weight;
 }
 
-// The lists' order over lines in bytes: character by character by the
-// weights, a line that begins another first.
-int compareBytes(QByteArrayView a, QByteArrayView b)
-{
-    const auto &weight = weights();
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const char16_t x = weight[static_cast<unsigned char>(a[i])];
-        const char16_t y = weight[static_cast<unsigned char>(b[i])];
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 }
 
 void SummaryLines::reserve(int lines)
@@ -70,41 +55,50 @@ void SummaryLines::reserve(int lines)
 
 void SummaryLines::add(const RecordView &record, int cardNumber)
 {
-    const qsizetype offset = m_text.size();
     appendRigaRiepilogo(record, m_text);
-    added(offset, cardNumber);
+    added(cardNumber);
 }
 
 void SummaryLines::add(QStringView line, int cardNumber)
 {
-    const qsizetype offset = m_text.size();
     m_text.append(encodeCp1252(line));
-    added(offset, cardNumber);
+    added(cardNumber);
 }
 
-void SummaryLines::added(qsizetype offset, int cardNumber)
+void SummaryLines::added(int cardNumber)
 {
     // The new line is at hand: its sort key is made now.
-    const auto &weight = weights();
-    const int arrival = size();
-    const qsizetype length = m_text.size() - offset;
-    const auto *from = reinterpret_cast<const unsigned char *>(m_text.constData()) + offset;
-    Entry entry{{}, arrival, cardNumber};
-    const qsizetype keyed = std::min<qsizetype>(length, kKeyWords * 4);
-    for (qsizetype p = 0; p < keyed; ++p)
-        entry.key[std::size_t(p / 4)] |= quint64(weight[from[p]]) << (48 - 16 * (p % 4));
+    Entry entry{{}, size(), cardNumber};
     if (m_starts.empty())
         m_starts.push_back(0);
     m_starts.push_back(m_text.size());
+    fillKey(entry, 0);
     m_entries.push_back(entry);
-    m_rowOfArrival.push_back(arrival);
+    m_rowOfArrival.push_back(entry.arrival);
+}
+
+QByteArrayView SummaryLines::arrived(int arrival) const
+{
+    const qsizetype start = m_starts[std::size_t(arrival)];
+    return QByteArrayView(m_text).sliced(start, m_starts[std::size_t(arrival) + 1] - start);
+}
+
+void SummaryLines::fillKey(Entry &entry, qsizetype depth) const
+{
+    const auto &weight = weights();
+    const QByteArrayView line = arrived(entry.arrival);
+    const auto *from = reinterpret_cast<const unsigned char *>(line.data());
+    const qsizetype end = std::min<qsizetype>(line.size(), depth + kKeyWords * 4);
+    entry.key = {};
+    for (qsizetype p = depth; p < end; ++p) {
+        const qsizetype k = p - depth;
+        entry.key[std::size_t(k / 4)] |= quint64(weight[from[p]]) << (48 - 16 * (k % 4));
+    }
 }
 
 QByteArrayView SummaryLines::text(int i) const
 {
-    const int a = m_entries.at(std::size_t(i)).arrival;
-    const qsizetype start = m_starts[std::size_t(a)];
-    return QByteArrayView(m_text).sliced(start, m_starts[std::size_t(a) + 1] - start);
+    return arrived(m_entries.at(std::size_t(i)).arrival);
 }
 
 void SummaryLines::lowerAll() const
@@ -147,19 +141,57 @@ QStringList SummaryLines::lines() const
 
 void SummaryLines::sort()
 {
-    // A missing character counts as the smallest in a key, so two keys never
-    // order two lines against their order; equal keys compare the lines.
-    std::sort(m_entries.begin(), m_entries.end(), [this](const Entry &a, const Entry &b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        const qsizetype sa = m_starts[std::size_t(a.arrival)];
-        const qsizetype sb = m_starts[std::size_t(b.arrival)];
-        const int order = compareBytes(QByteArrayView(m_text).sliced(sa, m_starts[std::size_t(a.arrival) + 1] - sa),
-                                       QByteArrayView(m_text).sliced(sb, m_starts[std::size_t(b.arrival) + 1] - sb));
-        return order != 0 ? order < 0 : a.arrival < b.arrival;
-    });
+    if (m_keysMoved) {
+        for (Entry &e : m_entries)
+            fillKey(e, 0);
+        m_keysMoved = false;
+    }
+    sortRun(m_entries.begin(), m_entries.end(), 0);
     for (std::size_t row = 0; row < m_entries.size(); ++row)
         m_rowOfArrival[std::size_t(m_entries[row].arrival)] = int(row);
+}
+
+void SummaryLines::sortRun(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last, qsizetype depth)
+{
+    // The lines of [first, last) agree up to depth. A missing character
+    // counts as the smallest in a key, so two keys never order two lines
+    // against their order; equal keys keep the lines' arrival, and only a run
+    // that does not read the same to the end is sorted again on its next
+    // characters. Many equal lines (a file of empty cards) so cost one pass
+    // over them, not a whole-line comparison at every step of the sort.
+    std::sort(first, last,
+              [](const Entry &a, const Entry &b) { return a.key != b.key ? a.key < b.key : a.arrival < b.arrival; });
+    const qsizetype next = depth + kKeyWords * 4;
+    for (auto run = first; run != last;) {
+        auto runEnd = std::find_if(run + 1, last, [&](const Entry &e) { return e.key != run->key; });
+        if (runEnd - run > 1) {
+            const QByteArrayView head = arrived(run->arrival);
+            const QByteArrayView rest = head.size() > next ? head.sliced(next) : QByteArrayView();
+            bool same = true;
+            bool ended = true;
+            for (auto e = run + 1; e != runEnd; ++e) {
+                const QByteArrayView line = arrived(e->arrival);
+                ended = ended && line.size() <= next;
+                same = same && line.size() == head.size() && line.sliced(std::min(next, line.size())) == rest;
+            }
+            ended = ended && head.size() <= next;
+            if (ended && !same) {
+                // Alike to the end by the order's weights (letters of
+                // another case, trailing NULs): the shorter line first.
+                std::sort(run, runEnd, [this](const Entry &a, const Entry &b) {
+                    const qsizetype la = arrived(a.arrival).size();
+                    const qsizetype lb = arrived(b.arrival).size();
+                    return la != lb ? la < lb : a.arrival < b.arrival;
+                });
+            } else if (!same) {
+                for (auto e = run; e != runEnd; ++e)
+                    fillKey(*e, next);
+                m_keysMoved = true;
+                sortRun(run, runEnd, next);
+            }
+        }
+        run = runEnd;
+    }
 }
 
 int SummaryLines::find(int selected, const QString &typed, QString &lastKey) const

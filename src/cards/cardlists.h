@@ -64,8 +64,10 @@ public:
     void prepareFind() const { lowerAll(); }
 
 private:
-    void added(qsizetype offset, int cardNumber);
+    // Takes the line just appended to the text.
+    void added(int cardNumber);
     QByteArrayView text(int i) const;
+    QByteArrayView arrived(int arrival) const;
     QByteArrayView loweredBytes(int i) const;
     void lowerAll() const;
 
@@ -78,6 +80,11 @@ private:
         int arrival; // the line's place in the order the lines came
         int cardNumber;
     };
+    // The key of the characters from depth on.
+    void fillKey(Entry &entry, qsizetype depth) const;
+    void sortRun(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last, qsizetype depth);
+    bool m_keysMoved = false; // a sort left some keys on later characters
+
     // Both buffers hold the lines one after another in the order they came,
     // so that a find runs through all of them as one text; m_lowered is made
     // when first needed.

@@ -7,8 +7,10 @@
 #include "platform/forms/palette.h"
 #include "platform/forms/picture.h"
 #include "platform/text.h"
+#include "resources/pictures.h"
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +36,8 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     auto *shpSfondo = place<GradientBox>(panContainer, "shpSfondo", 8, 8, 344, 265);
     shpSfondo->setGradient(palette::kSteelBlue, Qt::white);
     shpSfondo->setOutline(Qt::white);
-    placePicture(panContainer, "imgLogo", {16, 16, 328, 160}, QStringLiteral("login_logo"));
+    // The first window on screen: its logo comes finished, its text laid out at build time.
+    place<Picture>(panContainer, "imgLogo", 16, 16, 328, 160)->setImage(QImage(prerenderedPicturePath(u"login_logo")));
     auto *shpTitolo = place<GradientBox>(panContainer, "shpTitolo", 16, 184, 328, 81);
     shpTitolo->setGradient(palette::kMidBlue, Qt::white);
     shpTitolo->setOutline(Qt::white);

@@ -67,7 +67,8 @@ WindowSet::WindowSet(std::function<void()> terminate)
 
 TfrmArchivio *WindowSet::frmArchivio(TCategoria categoria) const
 {
-    return m_archivi[std::size_t(categoria)].get();
+    // Through the wiring, as every window that reaches a card editor's card.
+    return m_wiring.cardEditor(categoria);
 }
 
 WindowSet::~WindowSet() = default;

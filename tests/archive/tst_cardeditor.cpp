@@ -219,6 +219,8 @@ void TestCardEditor::window_captionFieldsAndLimits()
     QCOMPARE(altri.windowTitle(), QStringLiteral(" Calvetra - Catalogo monete altri valori"));
     QCOMPARE(TfrmArchivio::hint(QStringLiteral("cmdMancolista"), altri.descriptor()),
              QStringLiteral("Visualizza la mancolista delle monete di altri valori."));
+    // Its controls, reached as the other windows of its catalogue reach them.
+    QCOMPARE(e.wiring.cardEditor(TCategoria::Altri_Valori), &altri);
     QVERIFY(altri.imgBianco->image() != e.window.imgBianco->image());
 }
 

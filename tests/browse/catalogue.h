@@ -40,7 +40,12 @@ struct Catalogue {
     Wiring wiring{test::notingOpeners()};
     TfrmArchivio editor{TCategoria::Cent_01, wiring};
 
-    Catalogue() { editor.show(); }
+    // The card editor shown, as when a window of its catalogue is opened from it.
+    explicit Catalogue(bool editorShown = true)
+    {
+        if (editorShown)
+            editor.show();
+    }
 
     const TDescrittoreCategoria &descriptor() const { return editor.descriptor(); }
     QString cardFile() const { return folder.file(descriptor().cardFileName()); }

@@ -123,6 +123,7 @@ private slots:
     void reload_loadsTheClickedCard_data();
     void reload_loadsTheClickedCard();
     void reload_cardChangedMeanwhile();
+    void reload_intoAnEditorNotYetShown();
     void reload_tokenCheck_data();
     void reload_tokenCheck();
     void reload_doubleClickOutsideTheLines_data();
@@ -447,6 +448,38 @@ void TestSearch::reload_cardChangedMeanwhile()
     QCOMPARE(c.editor.lblPosizione->text(), QStringLiteral("3"));
     QCOMPARE(c.editor.txtNote->text(), QStringLiteral("spostata"));
     QVERIFY(!s.window.isVisible());
+}
+
+void TestSearch::reload_intoAnEditorNotYetShown()
+{
+    // An editor that was never shown has built no controls yet: a card
+    // written into it through its catalogue's wiring is in its controls, and
+    // it shows that card when it is drawn.
+    Catalogue c(false);
+    c.write({coin(QStringLiteral("IT-1"), QStringLiteral("Dante")),
+             coin(QStringLiteral("IT-2"), QStringLiteral("Mole"))});
+    c.writePhoto(2, solidImage(Qt::green));
+    Search s(c);
+    s.run();
+    doubleClickRow(s.list().lstRecords, 1);
+    QVERIFY2(c.dialogs.done(), qPrintable(c.report()));
+    QVERIFY(!s.window.isVisible());
+    QVERIFY(!c.editor.isVisible());
+
+    // The editor's published controls (the search window, its child, has fields of the same names).
+    QLineEdit *description = c.editor.txtDescrizione;
+    QLabel *number = c.editor.lblPosizione;
+    QVERIFY(description && number && c.editor.imgFoto);
+    QCOMPARE(description->text(), QStringLiteral("Mole"));
+    QCOMPARE(c.editor.txtCodice->text(), QStringLiteral("IT-2"));
+    QCOMPARE(number->text(), QStringLiteral("2"));
+    QCOMPARE(middle(c.editor.imgFoto->grab().toImage()), QColor(Qt::green));
+    QCOMPARE(description->maxLength(), 120);
+
+    // Showing it then offers a new card, as every showing does.
+    c.editor.show();
+    QCOMPARE(description->text(), QString());
+    QCOMPARE(number->text(), QString());
 }
 
 void TestSearch::reload_tokenCheck_data()

@@ -12,6 +12,8 @@
 #include "testsupport/listreference.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <numeric>
 
 using namespace calvetra;
 using test::listed;
@@ -56,6 +58,7 @@ private slots:
     void scan_failedReadThrows();
 
     void summaryLines_sortedInTheListsOrder();
+    void summaryLines_longTiesAgreeWithTheRules();
     void listedCard_foundAgain_data();
     void listedCard_foundAgain();
     void remembered_keyPerWindowAndCatalogue();
@@ -363,6 +366,48 @@ void TestLists::summaryLines_sortedInTheListsOrder()
     SummaryLines all;
     all.add(decodeCp1252(everyByte), 1);
     QCOMPARE(all.lowered(0), lowerAsciiLetters(decodeCp1252(everyByte)));
+}
+
+void TestLists::summaryLines_longTiesAgreeWithTheRules()
+{
+    // Full-length lines that agree far beyond their first characters, as a
+    // file of empty or near-copied cards gives: they differ, if at all, by
+    // the case of a late letter, a late character or a trailing NUL. The
+    // order must be the rules' own, equal lines in the order they came.
+    const QString head = QStringLiteral("Cod. ") + QString(18, u' ') + QStringLiteral("  ") + QString(50, u' ')
+                         + QStringLiteral("  Nazione: ") + QString(18, u' ') + QStringLiteral("  Catalogo: ");
+    const QString tails[] = {QString(22, u' ') + QStringLiteral("  Anno: "),
+                             QString(21, u' ') + QStringLiteral("a  Anno: 2002"),
+                             QString(21, u' ') + QStringLiteral("A  Anno: 2002"),
+                             QString(21, u' ') + QStringLiteral("b  Anno: 2002"),
+                             QString(22, u' ') + QStringLiteral("  Anno: 2002"),
+                             QString(22, u' ') + QStringLiteral("  Anno: 2002") + QChar(u'\0'),
+                             QString(22, u' ') + QStringLiteral("  Anno: 200"),
+                             QString(22, u' ') + QStringLiteral("  Anno: "),
+                             QString(22, u' ') + QStringLiteral("  Anno: ") + QChar(u'\0') + QChar(u'\0')};
+    QStringList added;
+    for (int i = 0; i < 60; ++i)
+        added << head + tails[(i * 7) % std::size(tails)];
+    SummaryLines lines;
+    for (int i = 0; i < added.size(); ++i)
+        lines.add(added.at(i), i + 1);
+    lines.sort();
+
+    QList<int> expected(added.size());
+    std::iota(expected.begin(), expected.end(), 1);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        return test::summaryLineBefore(added.at(a - 1), added.at(b - 1));
+    });
+    QList<int> listed;
+    for (int row = 0; row < lines.size(); ++row)
+        listed << lines.cardNumber(row);
+    QCOMPARE(listed, expected);
+
+    // A second sort, after more lines came, starts again from the first characters.
+    lines.add(QStringLiteral("Cod. "), 61);
+    lines.sort();
+    QCOMPARE(lines.cardNumber(0), 61);
+    QCOMPARE(lines.cardNumber(1), expected.first());
 }
 
 void TestLists::listedCard_foundAgain_data()

@@ -142,6 +142,20 @@ void TestShell::startup_onlyTheLoginWindowIsVisible()
             visible << w;
     }
     QCOMPARE(visible, QWidgetList{p.login()});
+    // The ten card editors exist and have built none of their fields yet.
+    int editors = 0;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TfrmArchivio *>(w)) {
+            ++editors;
+            QVERIFY(w->findChildren<QLineEdit *>().isEmpty());
+        }
+    }
+    QCOMPARE(editors, 10);
+    // The logo comes finished from the build, at its size.
+    const auto *logo = p.login()->findChild<Picture *>(QStringLiteral("imgLogo"));
+    QVERIFY(logo && logo->hasImage());
+    QCOMPARE(logo->image().size(), QSize(328, 160));
+    QCOMPARE(qAlpha(logo->image().pixel(164, 80)), 255);
     QCOMPARE(p.login()->windowTitle(), QStringLiteral(" Calvetra - Accesso"));
     QCOMPARE(p.login()->size(), QSize(388, 405));
     QCOMPARE(QApplication::focusWidget(), p.login()->txtPassword);
