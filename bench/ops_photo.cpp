@@ -5,9 +5,7 @@
 #include "bench/bench.h"
 #include "bench/measure.h"
 #include "bench/session.h"
-#include "cards/archiviofoto.h"
 #include "cards/cardphoto.h"
-#include "platform/files.h"
 
 #include <QFile>
 #include <QImage>
@@ -31,11 +29,7 @@ void registerPhoto(Registry &registry)
         s.showEditor();
         const Catalogue &c = s.catalogue();
         const QString source = s.largePhoto();
-        const QString stored = PercorsoFoto(s.categoria(), QString::number(c.middle));
-        makeFolder(photoFolder());
-        QFile::remove(stored);
-        if (!QFile::copy(source, stored))
-            throw std::runtime_error("the photo cannot be put in the photo store");
+        const QString stored = s.storeLargePhotoForMiddleCard();
         editor.MostraScheda(c.middleCard, c.middle);
         // The reader is given the size the editor decodes at, learnt from one load.
         editor.CaricaFotoScheda();

@@ -9,10 +9,8 @@
 #include "bench/measure.h"
 #include "bench/session.h"
 #include "browse/stampalista.h"
-#include "cards/archiviofoto.h"
 #include "output/frmstampa.h"
 #include "output/reportscheda.h"
-#include "platform/files.h"
 #include "platform/forms/picture.h"
 
 #include <QDate>
@@ -157,13 +155,8 @@ void registerPrinting(Registry &registry)
     photo.scope = Scope::Once;
     photo.reference = QStringLiteral("Qt's JPEG reader at the printed size, then bare QPdfWriter");
     photo.calvetra = [](Session &s, Row &row) {
-        const Catalogue &c = s.catalogue();
         const QString source = s.largePhoto();
-        const QString stored = PercorsoFoto(s.categoria(), QString::number(c.middle));
-        makeFolder(photoFolder());
-        QFile::remove(stored);
-        if (!QFile::copy(source, stored))
-            throw std::runtime_error("the photo cannot be put in the photo store");
+        const QString stored = s.storeLargePhotoForMiddleCard();
         try {
             printCard(s, row, s.scratch(QStringLiteral("scheda_foto.pdf")), source);
         } catch (...) {

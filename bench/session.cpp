@@ -1,6 +1,8 @@
 #include "bench/session.h"
 
 #include "archive/frmarchivio.h"
+#include "cards/archiviofoto.h"
+#include "platform/files.h"
 #include "platform/forms/formbuilder.h"
 #include "platform/programfolder.h"
 
@@ -177,6 +179,16 @@ void Session::hideEditor()
     if (m_editor)
         m_editor->hide();
     settle();
+}
+
+QString Session::storeLargePhotoForMiddleCard()
+{
+    const QString stored = PercorsoFoto(categoria(), QString::number(m_catalogue.middle));
+    makeFolder(photoFolder());
+    QFile::remove(stored);
+    if (!QFile::copy(largePhoto(), stored))
+        throw std::runtime_error("the photo cannot be put in the photo store");
+    return stored;
 }
 
 const QString &Session::largePhoto()

@@ -76,6 +76,9 @@ public:
 
     // A 24-megapixel camera photo as a JPEG file, made on first use.
     const QString &largePhoto();
+    // Puts that photo into the photo store as the middle card's photo, and
+    // gives the stored file's path.
+    QString storeLargePhotoForMiddleCard();
 
 private:
     Options m_options;
