@@ -214,10 +214,8 @@ void TestBrowse::printedTextStaysInPlace()
     const QString pdf = folder.file(QStringLiteral("lista.pdf"));
     list.exportPdf(pdf);
 
-    QFile fixture(QStringLiteral(CALVETRA_TEST_DATA "/list_print_places.txt"));
-    QVERIFY(fixture.open(QIODevice::ReadOnly));
     const QString differences =
-        test::differentPlaces(QString::fromUtf8(fixture.readAll()), test::pdfWordPlaces(pdf), 0.01);
+        test::placesDifferingFrom(QStringLiteral(CALVETRA_TEST_DATA "/list_print_places.txt"), pdf, 0.01);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 

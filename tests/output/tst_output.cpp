@@ -372,10 +372,8 @@ void TestOutput::printedTextStaysInPlace()
     const QString pdf = folder.file(QStringLiteral("scheda.pdf"));
     card.exportPdf(pdf);
 
-    QFile fixture(QStringLiteral(CALVETRA_TEST_DATA "/card_report_places.txt"));
-    QVERIFY(fixture.open(QIODevice::ReadOnly));
     const QString differences =
-        test::differentPlaces(QString::fromUtf8(fixture.readAll()), test::pdfWordPlaces(pdf), 0.01);
+        test::placesDifferingFrom(QStringLiteral(CALVETRA_TEST_DATA "/card_report_places.txt"), pdf, 0.01);
     QVERIFY2(differences.isEmpty(), qPrintable(differences));
 }
 

@@ -1,5 +1,6 @@
 #include "testsupport/pdftext.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -70,6 +71,14 @@ QString differentPlaces(const QString &expected, const QString &actual, double t
             differences += QStringLiteral("%1 instead of %2\n").arg(got[i], want[i]);
     }
     return differences;
+}
+
+QString placesDifferingFrom(const QString &fixture, const QString &pdf, double toleranceMm)
+{
+    QFile recorded(fixture);
+    if (!recorded.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read ") + fixture;
+    return differentPlaces(QString::fromUtf8(recorded.readAll()), pdfWordPlaces(pdf), toleranceMm);
 }
 
 }

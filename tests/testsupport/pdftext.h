@@ -18,6 +18,8 @@ QString pdfWordPlaces(const QString &path);
 // Where two such listings differ by more than toleranceMm, or in their
 // words or pages, one difference a line; empty when they agree.
 QString differentPlaces(const QString &expected, const QString &actual, double toleranceMm);
+// The same for a PDF file against a listing recorded in a fixture file.
+QString placesDifferingFrom(const QString &fixture, const QString &pdf, double toleranceMm);
 
 }
 
