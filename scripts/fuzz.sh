@@ -67,6 +67,10 @@ for t in "${targets[@]}"; do
   if [ "$findings" -gt 0 ]; then
     failed=1
     echo "fuzz_$t: finding(s); see $work/run.log and $work/" >&2
+    # Where only this output is kept, the end of the log still gives the
+    # broken property and the input (in Base64) to replay.
+    grep -v -e '^#[0-9]' -e '^INFO:' "$work/run.log" | grep -A12 -m1 -e 'property failed' -e 'ERROR:' -e 'runtime error' >&2 || tail -n 20 "$work/run.log" >&2
+    grep -m1 '^Base64:' "$work/run.log" >&2 || true
   fi
   rows+=("$(printf '%-16s %10s %6s %6s %6s %8s %9s' "$t" "${execs:-?}" "${cov:-?}" "${ft:-?}" "${rss:-?}" "$replayed" "$findings")")
 done

@@ -290,18 +290,22 @@ QImage decodePicture(const QByteArray &bytes, QSize bounds)
     // From the header on: a warning given while the size is read is the
     // picture's first, and the decoder keeps quiet about every later one.
     const DecoderWatch watch;
-    const QSize declared = reader.size();
-    if (declared.isValid()) {
-        if (qint64(declared.width()) * declared.height() > kPictureMaxPixels)
-            return QImage();
-        // The decoder scales the picture as stored, before turning it upright.
-        QSize box = bounds;
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            box.transpose();
-        const QSize target = fittedWithin(declared, box);
-        if (target != declared)
-            reader.setScaledSize(target);
-    }
+    QSize declared = reader.size();
+    // The BMP decoder gives a picture stored from the top down the negative
+    // height of its header, and decodes it upright.
+    if (qstrcmp(format, "bmp") == 0 && declared.height() < 0)
+        declared.setHeight(-declared.height());
+    // Each of the three tells the size from a whole header; without one the
+    // picture is damaged, and could not be held to the bounds.
+    if (!declared.isValid() || qint64(declared.width()) * declared.height() > kPictureMaxPixels)
+        return QImage();
+    // The decoder scales the picture as stored, before turning it upright.
+    QSize box = bounds;
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        box.transpose();
+    const QSize target = fittedWithin(declared, box);
+    if (target != declared)
+        reader.setScaledSize(target);
     QImage image = reader.read();
     if (watch.damaged())
         return QImage();

@@ -176,6 +176,22 @@ QByteArray bmpBytes(const QImage &image)
     return pictureBytes(image, "BMP");
 }
 
+// The same picture with its rows stored from the top down, which a negative
+// height in the header says.
+QByteArray topDownBmp(const QImage &image)
+{
+    QByteArray bytes = bmpBytes(image.convertToFormat(QImage::Format_RGB32));
+    const auto number = [&bytes](int at) { return qFromLittleEndian<qint32>(bytes.constData() + at); };
+    const int pixelsAt = number(10);
+    const int height = number(22);
+    const int rowBytes = (bytes.size() - pixelsAt) / height;
+    QByteArray rows;
+    for (int row = height - 1; row >= 0; --row)
+        rows += bytes.mid(pixelsAt + row * rowBytes, rowBytes);
+    qToLittleEndian<qint32>(-height, bytes.data() + 22);
+    return bytes.left(pixelsAt) + rows;
+}
+
 }
 
 class TestCards : public QObject {
@@ -581,6 +597,8 @@ void TestCards::photo_decodedAtTheSizeShown_data()
         << true << QSize(200, 400) << QSize(25, 50);
     QTest::newRow("BMP, held whole") << bmpBytes(test::detailedPicture(QSize(500, 400))) << frame << false
                                      << QSize(500, 400) << QSize(500, 400);
+    QTest::newRow("BMP stored top down, held whole") << topDownBmp(test::detailedPicture(QSize(500, 400))) << frame
+                                                     << false << QSize(500, 400) << QSize(500, 400);
 }
 
 void TestCards::photo_decodedAtTheSizeShown()
@@ -595,8 +613,14 @@ void TestCards::photo_decodedAtTheSizeShown()
     QCOMPARE(photo.isJpegFile(), jpeg);
     QCOMPARE(photo.size(), ownSize);
     QCOMPARE(photo.shown().size(), shown);
-    QCOMPARE(photo.picture(bounds).size(), ownSize.scaled(bounds, Qt::KeepAspectRatio).boundedTo(ownSize));
+    const QSize fitted = ownSize.scaled(bounds, Qt::KeepAspectRatio).boundedTo(ownSize);
+    QCOMPARE(photo.picture(bounds).size(), fitted);
     QCOMPARE(photo.picture(QSize()).size(), ownSize);
+    // As the zoom, the slide show and the print read it from its file.
+    const QImage read = decodePicture(file, bounds);
+    QCOMPARE(read.size(), fitted);
+    QCOMPARE(read.pixelColor(read.width() / 4, read.height() / 4).rgb(),
+             photo.picture(bounds).pixelColor(read.width() / 4, read.height() / 4).rgb());
 }
 
 void TestCards::photo_jpegFileKeepsItsBytes()
