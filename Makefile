@@ -11,6 +11,7 @@ ASAN_DIR ?= build-asan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS ?=
+FUZZ_SEED ?=
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
@@ -57,13 +58,14 @@ sanitize-test: deps
 
 # The fuzz targets, in a build folder of their own (clang, libFuzzer and the
 # sanitizers), each run for FUZZ_SECONDS after replaying its kept regression
-# inputs; FUZZ_TARGETS="ini cp1252" runs only those. Fails on any finding.
+# inputs; FUZZ_TARGETS="ini cp1252" runs only those, FUZZ_SEED=1 repeats a
+# run's inputs. Fails on any finding.
 fuzz:
 	@bash scripts/install-deps.sh fuzz
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCALVETRA_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+	FUZZ_SEED=$(FUZZ_SEED) bash scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Build folders only: the program folder in CALVETRA_HOME is never touched.
 clean:

@@ -5,6 +5,8 @@
 # then fuzzes from the committed seeds (fuzz/corpus/<target>, only read) and
 # a scratch corpus under the build folder, where new inputs go. Crashing
 # inputs land in <build>/fuzz-runs/<target>/. Exits 1 when any target failed.
+# FUZZ_SEED fixes the fuzzer's seed, so a run repeats its inputs in order;
+# without it each run explores anew.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -51,7 +53,11 @@ for t in "${targets[@]}"; do
     fi
   fi
 
-  "$binary" "${limits[@]}" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
+  seed=()
+  if [ -n "${FUZZ_SEED:-}" ]; then
+    seed=(-seed="$FUZZ_SEED")
+  fi
+  "$binary" "${limits[@]}" "${seed[@]}" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$work/" \
     "$work/corpus" "fuzz/corpus/$t" >"$work/run.log" 2>&1
   status=$?
 
