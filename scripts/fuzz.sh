@@ -27,8 +27,10 @@ export UBSAN_OPTIONS=print_stacktrace=1
 
 # Decoding one picture may take at most 256 MB (kPictureMemoryLimitMB in
 # src/platform/picture.h): no single allocation may pass it, and the whole
-# process may grow by at most that much over its resting size.
+# process may grow by at most that much over its resting size, plus the
+# eighth the address sanitizer keeps beside every allocated byte.
 picture_limit_mb=256
+picture_shadow_mb=$((picture_limit_mb / 8))
 picture_rest_mb=128
 
 failed=0
@@ -40,7 +42,7 @@ for t in "${targets[@]}"; do
   rm -f "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* "$work"/slow-unit-*
   limits=(-timeout=20 -rss_limit_mb=2048)
   if [ "$t" = picture ]; then
-    limits=(-timeout=60 -malloc_limit_mb=$picture_limit_mb -rss_limit_mb=$((picture_limit_mb + picture_rest_mb)))
+    limits=(-timeout=60 -malloc_limit_mb=$picture_limit_mb -rss_limit_mb=$((picture_limit_mb + picture_shadow_mb + picture_rest_mb)))
   fi
 
   replayed=0

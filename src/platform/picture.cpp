@@ -261,6 +261,54 @@ QSize fittedWithin(QSize size, QSize bounds)
     return size.scaled(bounds, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
+namespace {
+
+// The form in which a picture is scaled and painted without being copied
+// into another first.
+QImage::Format heldFormat(const QImage &image)
+{
+    switch (image.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64_Premultiplied:
+        return image.format();
+    default:
+        break;
+    }
+    const bool wide = image.depth() > 32;
+    if (image.hasAlphaChannel())
+        return wide ? QImage::Format_RGBA64_Premultiplied : QImage::Format_ARGB32_Premultiplied;
+    return wide ? QImage::Format_RGBX64 : QImage::Format_RGB32;
+}
+
+qint64 bytesOf(QSize size, QImage::Format format)
+{
+    return qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
+}
+
+// A PNG or BMP as decoded whole (the decoder cannot scale), in its held form
+// and fitted within bounds. A picture of one bit or a palette per pixel is
+// small as decoded but four bytes a pixel once scaled or painted, which the
+// decoder's own limit never sees, so that form must fit within the limit too.
+QImage heldWithin(QImage image, QSize bounds)
+{
+    if (image.isNull())
+        return image;
+    const QImage::Format held = heldFormat(image);
+    if (held != image.format()) {
+        if (bytesOf(image.size(), image.format()) + bytesOf(image.size(), held) > kLimitBytes)
+            return QImage();
+        image.convertTo(held);
+    }
+    const QSize target = fittedWithin(image.size(), bounds);
+    if (target != image.size())
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+}
+
 QImage decodePicture(const QByteArray &bytes, QSize bounds)
 {
     const char *format = decoderFor(bytes);
@@ -299,17 +347,19 @@ QImage decodePicture(const QByteArray &bytes, QSize bounds)
     // picture is damaged, and could not be held to the bounds.
     if (!declared.isValid() || qint64(declared.width()) * declared.height() > kPictureMaxPixels)
         return QImage();
-    // The decoder scales the picture as stored, before turning it upright.
-    QSize box = bounds;
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        box.transpose();
-    const QSize target = fittedWithin(declared, box);
-    if (target != declared)
-        reader.setScaledSize(target);
+    if (jpeg) {
+        // The decoder scales the picture as stored, before turning it upright.
+        QSize box = bounds;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            box.transpose();
+        const QSize target = fittedWithin(declared, box);
+        if (target != declared)
+            reader.setScaledSize(target);
+    }
     QImage image = reader.read();
     if (watch.damaged())
         return QImage();
-    return image;
+    return jpeg ? image : heldWithin(std::move(image), bounds);
 }
 
 }

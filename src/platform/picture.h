@@ -9,7 +9,8 @@ namespace calvetra {
 // decoder's picture at the size it decodes at, and for a progressive JPEG the
 // coefficients it keeps of the whole picture. A 200-megapixel camera JPEG
 // needs about 13 MB for the photo frame and at most half the limit for a 4K
-// zoom window; a BMP or PNG, decoded whole, may have up to 64 megapixels.
+// zoom window; a BMP or PNG, decoded whole and held at four bytes a pixel
+// whatever its depth, may have up to 64 megapixels.
 inline constexpr int kPictureMemoryLimitMB = 256;
 
 // Pictures declaring more pixels than this are not read at all: even decoded

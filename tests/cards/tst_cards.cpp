@@ -235,6 +235,8 @@ private slots:
     // Before any large picture is built, so the peak memory they measure is their own.
     void photo_bombsAreUnreadableWithinTheLimit_data();
     void photo_bombsAreUnreadableWithinTheLimit();
+    void photo_fewBitsAPixelHeldWithinTheLimit_data();
+    void photo_fewBitsAPixelHeldWithinTheLimit();
     void photo_cameraPhotoPastQtsDefaultLimit();
 };
 
@@ -771,6 +773,42 @@ void TestCards::photo_bombsAreUnreadableWithinTheLimit()
     QVERIFY(CardPhoto::fromBytes(file, QSize(308, 308)).isNull());
     const qint64 grown = test::peakMemoryMB() - before;
     QVERIFY2(grown < 64, qPrintable(QStringLiteral("memory grew by %1 MB").arg(grown)));
+}
+
+void TestCards::photo_fewBitsAPixelHeldWithinTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QSize>("size"); // none: refused
+    const auto oneBit = [](QSize size, const char *format) {
+        QImage picture(size, QImage::Format_Mono);
+        picture.fill(1);
+        return pictureBytes(picture, format);
+    };
+    QTest::newRow("1-bit PNG, 2000 x 1500") << oneBit(QSize(2000, 1500), "PNG") << QSize(2000, 1500);
+    QTest::newRow("1-bit BMP, 2000 x 1500") << oneBit(QSize(2000, 1500), "BMP") << QSize(2000, 1500);
+    // 10 MB as decoded, but 324 MB at four bytes a pixel, as it is scaled and painted.
+    QTest::newRow("1-bit BMP, 9000 x 9000") << oneBit(QSize(9000, 9000), "BMP") << QSize();
+}
+
+void TestCards::photo_fewBitsAPixelHeldWithinTheLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    const qint64 before = test::peakMemoryMB();
+    const QImage framed = decodePicture(file, QSize(308, 308));
+    const QImage whole = decodePicture(file);
+    const CardPhoto photo = CardPhoto::fromBytes(file, QSize(308, 308));
+    const QImage zoomed = photo.picture(QSize(960, 540));
+    const qint64 grown = test::peakMemoryMB() - before;
+    QVERIFY2(grown < kPictureMemoryLimitMB, qPrintable(QStringLiteral("memory grew by %1 MB").arg(grown)));
+    if (!size.isValid()) {
+        QVERIFY(framed.isNull() && whole.isNull() && photo.isNull());
+        return;
+    }
+    QCOMPARE(whole.size(), size);
+    QCOMPARE(framed.size(), fittedWithin(size, QSize(308, 308)));
+    QCOMPARE(zoomed.size(), fittedWithin(size, QSize(960, 540)));
+    QCOMPARE(framed.pixelColor(framed.rect().center()).rgb(), whole.pixelColor(whole.rect().center()).rgb());
 }
 
 void TestCards::photo_cameraPhotoPastQtsDefaultLimit()
