@@ -287,17 +287,21 @@ qint64 bytesOf(QSize size, QImage::Format format)
     return qint64(size.width()) * size.height() * QImage::toPixelFormat(format).bitsPerPixel() / 8;
 }
 
-// A PNG or BMP as decoded whole (the decoder cannot scale), in its held form
+// A PNG or BMP as decoded whole (its decoder cannot scale), in its held form
 // and fitted within bounds. A picture of one bit or a palette per pixel is
-// small as decoded but four bytes a pixel once scaled or painted, which the
-// decoder's own limit never sees, so that form must fit within the limit too.
+// small as decoded but four bytes a pixel once scaled or painted: held as
+// decoded, each scale or paint would convert it whole again beside it. It is
+// converted once, when both forms fit within the limit together.
 QImage heldWithin(QImage image, QSize bounds)
 {
     if (image.isNull())
         return image;
     const QImage::Format held = heldFormat(image);
     if (held != image.format()) {
-        if (bytesOf(image.size(), image.format()) + bytesOf(image.size(), held) > kLimitBytes)
+        const qint64 decoded = bytesOf(image.size(), image.format());
+        const qint64 converted = bytesOf(image.size(), held);
+        // A form of the same size is converted in place.
+        if ((decoded == converted ? decoded : decoded + converted) > kLimitBytes)
             return QImage();
         image.convertTo(held);
     }
