@@ -319,13 +319,14 @@ QImage decodePicture(const QByteArray &bytes, QSize bounds)
     if (!format)
         return QImage();
     const bool jpeg = isJpeg(bytes);
+    const bool bmp = qstrcmp(format, "bmp") == 0;
     JpegParse parse;
     if (jpeg) {
         parse = jpegAsParsed(bytes);
         if (jpegCutShort(parse.bytes) || parse.coefficientBytes > kLimitBytes)
             return QImage();
     }
-    if (qstrcmp(format, "bmp") == 0 && bmpCutShort(bytes))
+    if (bmp && bmpCutShort(bytes))
         return QImage();
     QByteArray data = jpeg ? parse.bytes : bytes;
     QBuffer buffer(&data);
@@ -345,7 +346,7 @@ QImage decodePicture(const QByteArray &bytes, QSize bounds)
     QSize declared = reader.size();
     // The BMP decoder gives a picture stored from the top down the negative
     // height of its header, and decodes it upright.
-    if (qstrcmp(format, "bmp") == 0 && declared.height() < 0)
+    if (bmp && declared.height() < 0)
         declared.setHeight(-declared.height());
     // Each of the three tells the size from a whole header; without one the
     // picture is damaged, and could not be held to the bounds.
