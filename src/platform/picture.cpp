@@ -96,11 +96,13 @@ const char *decoderFor(const QByteArray &bytes)
 
 // A JPEG whose last scan never reaches its end-of-image marker was cut short.
 // Inside a scan a 0xFF byte is always escaped, so 0xFF 0xD9 after the last
-// start-of-scan marker can only be the real end.
+// start-of-scan marker can only be the real end. Looked for from the end,
+// where a whole file has its end marker, and then for a scan after it: the
+// same answer without walking the whole scan data for its last marker.
 bool jpegCutShort(const QByteArray &bytes)
 {
-    const qsizetype scan = bytes.lastIndexOf("\xFF\xDA");
-    return scan < 0 || bytes.indexOf("\xFF\xD9", scan) < 0;
+    const qsizetype end = bytes.lastIndexOf("\xFF\xD9");
+    return end < 0 || bytes.indexOf("\xFF\xDA") < 0 || bytes.indexOf("\xFF\xDA", end) >= 0;
 }
 
 // The BMP decoder hands back a picture cut short as if it were whole, the
