@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QList>
 #include <QLoggingCategory>
 
 #include <atomic>
@@ -197,7 +198,16 @@ qint64 frameCoefficientBytes(const QByteArray &segment)
 JpegParse jpegAsParsed(const QByteArray &bytes)
 {
     JpegParse parse;
-    parse.bytes = bytes.left(2);
+    // What the decoder reads, as spans of the file: copied out only when
+    // something is skipped, which a whole file from a camera never has.
+    struct Span {
+        qsizetype at;
+        qsizetype length;
+    };
+    QList<Span> kept{{0, qMin<qsizetype>(2, bytes.size())}};
+    const auto keep = [&bytes, &kept](qsizetype at, qsizetype length) {
+        kept.append({at, qMin(length, bytes.size() - at)});
+    };
     bool skipped = false;
     QByteArray frame;
     bool progressive = false;
@@ -221,31 +231,34 @@ JpegParse jpegAsParsed(const QByteArray &bytes)
             continue;
         }
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) { // no segment
-            parse.bytes += bytes.mid(at, 2);
+            keep(at, 2);
             at += 2;
             continue;
         }
         if (marker == 0xDA || marker == 0xD9) {
             if (marker == 0xDA && at + 4 < bytes.size())
                 firstScanComponents = uchar(bytes[at + 4]);
-            parse.bytes += bytes.mid(at);
+            keep(at, bytes.size() - at);
             break;
         }
         // A length below two covers only the length itself.
         const qsizetype length = at + 4 <= bytes.size() ? qMax(2, word(bytes, at + 2)) : 2;
-        const QByteArray segment = bytes.mid(at, 2 + length);
         const bool isFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (isFrame && frame.isEmpty()) {
-            frame = segment;
+            frame = bytes.mid(at, 2 + length);
             progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
         }
-        parse.bytes += segment;
+        keep(at, 2 + length);
         at += 2 + length;
     }
     if (!frame.isEmpty() && frame.size() >= 10 && (progressive || firstScanComponents < uchar(frame[9])))
         parse.coefficientBytes = frameCoefficientBytes(frame);
-    if (!skipped)
+    if (!skipped) {
         parse.bytes = bytes; // shares the file's bytes rather than a copy of them
+        return parse;
+    }
+    for (const Span &span : kept)
+        parse.bytes.append(bytes.constData() + span.at, span.length);
     return parse;
 }
 
