@@ -27,8 +27,160 @@ namespace {
 
 using test::cardRecords;
 using test::cardWith;
-using test::fieldBytes;
 using test::kRecordSize;
+
+// The card record as card files already written hold it, written out here
+// rather than read from the program's field table: a change of the table
+// that would read every stored catalogue wrong has to fail this suite.
+struct StoredField {
+    const char *name;
+    int offset; // of the length byte
+    int width;  // value bytes after it
+};
+constexpr int kStoredRecordSize = 3224;
+// clang-format off
+constexpr StoredField kStoredLayout[] = {
+    // name                offset width
+    {"Descrizione",         0, 120},
+    {"Codice",            121,  30},
+    {"Nazione",           152,  50},
+    {"Anno",              203,  20},
+    {"Zecca",             224,  50},
+    {"Periodo",           275,  50},
+    {"Tiratura",          326,  50},
+    {"Tipologia",         377,  50},
+    {"Materiale",         428,  50},
+    {"Quotazione",        479,  50},
+    {"Raffigurazione",    530, 120},
+    {"Disegnatore",       651,  50},
+    {"Catalogo",          702,  50},
+    {"Luogo",             753,  50},
+    {"Colori",            804,  50},
+    {"Contorno",          855,  50},
+    {"Possessore",        906, 120},
+    {"Dritto",           1027, 120},
+    {"Verso",            1148, 120},
+    {"Rarita",           1269,  50},
+    {"Condizioni",       1320,  50},
+    {"Peso",             1371,  30},
+    {"Diametro",         1402,  30},
+    {"Spessore",         1433,  30},
+    {"Note",             1464, 250},
+    {"Mancolista",       1715,   2},
+    {"File01",           1718, 250},
+    {"File02",           1969, 250},
+    {"File03",           2220, 250},
+    {"Desc01",           2471, 250},
+    {"Desc02",           2722, 250},
+    {"Desc03",           2973, 250},
+};
+// clang-format on
+
+const StoredField &storedField(const QString &name)
+{
+    for (const StoredField &f : kStoredLayout) {
+        if (QLatin1String(f.name) == name)
+            return f;
+    }
+    qFatal("no stored field %s", qPrintable(name));
+}
+
+// The value bytes of a field of a record, as the stored layout places them.
+QByteArray storedValue(const QByteArray &record, const QString &name)
+{
+    const StoredField &f = storedField(name);
+    return record.mid(f.offset + 1, std::min<int>(uchar(record.at(f.offset)), f.width));
+}
+
+QString &member(TSchedaMoneta &card, const QString &name)
+{
+    for (const CardField &f : cardFields()) {
+        if (QLatin1String(f.name) == name)
+            return card.*f.member;
+    }
+    qFatal("no card field %s", qPrintable(name));
+}
+
+// A card file from a hex listing (tests/cards/data): lines "START+OFFSET
+// HEX..." give bytes where they begin, "size N" the file's length; every
+// other byte is zero, "#" begins a comment.
+QByteArray fromListing(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    QByteArray bytes;
+    QList<QPair<qsizetype, QByteArray>> runs;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const qsizetype comment = raw.indexOf('#');
+        const QByteArray line = (comment < 0 ? raw : raw.first(comment)).simplified();
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> words = line.split(' ');
+        if (words[0] == "size") {
+            bytes = QByteArray(words.value(1).toInt(), '\0');
+            continue;
+        }
+        const QList<QByteArray> at = words[0].split('+');
+        QByteArray run;
+        for (qsizetype i = 1; i < words.size(); ++i)
+            run += char(words[i].toInt(nullptr, 16));
+        runs.append({at.value(0).toLongLong() + at.value(1).toLongLong(), run});
+    }
+    for (const auto &[at, run] : runs) {
+        if (at + run.size() > bytes.size())
+            qFatal("%s: bytes at %lld past its size", qPrintable(path), qlonglong(at));
+        bytes.replace(at, run.size(), run);
+    }
+    return bytes;
+}
+
+// The cards of data/three_cards.hex, field by field; every other field is empty.
+struct ListedValue {
+    int card;
+    const char *field;
+    QString value;
+};
+const QList<ListedValue> &listedCards()
+{
+    static const QList<ListedValue> values = {
+        {1, "Descrizione", QStringLiteral("2 euro commemorativo Dante Alighieri")},
+        {1, "Codice", QStringLiteral("IT-2002-DANTE-ALIGHIERI-000001")}, // the full width
+        {1, "Nazione", QStringLiteral("Italia")},
+        {1, "Anno", QStringLiteral("2002")},
+        {1, "Zecca", QStringLiteral("Roma")},
+        {1, "Periodo", QStringLiteral("2002-oggi")},
+        {1, "Tipologia", QStringLiteral("Circolante")},
+        {1, "Materiale", QStringLiteral("Nichel-ottone")},
+        {1, "Rarita", QStringLiteral("Comune")},
+        {1, "Condizioni", QStringLiteral("FDC")},
+        {1, "Peso", QStringLiteral("8,50 g")},
+        {1, "Note", QStringLiteral("Città del Vaticano, 2 €")},
+        {1, "Mancolista", QStringLiteral("No")},
+        {2, "Descrizione", QStringLiteral("1 euro")},
+        {2, "Codice", QStringLiteral("FR01")},
+        {2, "Nazione", QStringLiteral("Francia")},
+        {2, "Anno", QStringLiteral("1999")},
+        {2, "Zecca", QStringLiteral("Pessac")},
+        {2, "Periodo", QStringLiteral("1999-2020")},
+        {2, "Verso", QStringLiteral("Albero della vita")},
+        {2, "Mancolista", QStringLiteral("Sì")},
+        {2, "File01", QStringLiteral("dritto.jpg")},
+        {2, "Desc01", QStringLiteral("Il dritto")},
+        {2, "Desc03", QStringLiteral("ultimo campo")}, // the record's last bytes
+        {3, "Descrizione", QStringLiteral("Scheda vuota")},
+        {3, "Mancolista", QStringLiteral("No")},
+    };
+    return values;
+}
+
+QList<TSchedaMoneta> listedCardValues()
+{
+    QList<TSchedaMoneta> cards(3);
+    for (const ListedValue &v : listedCards())
+        member(cards[v.card - 1], QLatin1String(v.field)) = v.value;
+    return cards;
+}
 
 // A device as long as a card file of that many bytes that holds none of
 // them: it reads as zeros, and keeps what is written with its offset.
@@ -67,12 +219,13 @@ private slots:
     void categories_tokenLookup();
     void categories_placeholdersAreDistinctPictures();
 
-    void record_fieldsPackInto3224Bytes();
+    void record_layoutIsTheStoredOne();
     void record_codesValuesAtTheirOffsets_data();
     void record_codesValuesAtTheirOffsets();
     void record_roundTripsEveryField();
     void record_lengthByteLargerThanWidthReadsFullWidthOnly();
 
+    void file_storedCardsReadAndWriteBackByteForByte();
     void file_missingIsCreatedEmpty();
     void file_strayBytesAreNoCardAndAreOverwrittenByAppend();
     void file_overwriteTouchesOnlyItsRecord();
@@ -175,18 +328,26 @@ void TestCards::categories_placeholdersAreDistinctPictures()
     QCOMPARE(seen.size(), int(kCategories.size()));
 }
 
-void TestCards::record_fieldsPackInto3224Bytes()
+void TestCards::record_layoutIsTheStoredOne()
 {
-    int offset = 0;
-    for (const CardField &f : cardFields()) {
-        QCOMPARE(f.offset, offset);
-        offset += f.width + 1;
+    // The written-out layout packs the fields with no gap into one record...
+    int end = 0;
+    for (const StoredField &f : kStoredLayout) {
+        QCOMPARE(f.offset, end);
+        end = f.offset + 1 + f.width;
     }
-    QCOMPARE(offset, TSchedaMoneta::RecordSize);
-    QCOMPARE(TSchedaMoneta().encode().size(), TSchedaMoneta::RecordSize);
-    // Card files already written hold records of this size: the other suites
-    // count in RecordSize, this one pins it.
-    QCOMPARE(TSchedaMoneta::RecordSize, 3224);
+    QCOMPARE(end, kStoredRecordSize);
+    // ...and the program's field table is that layout, field by field.
+    QCOMPARE(int(cardFields().size()), int(std::size(kStoredLayout)));
+    for (std::size_t i = 0; i < std::size(kStoredLayout); ++i) {
+        const CardField &f = cardFields()[i];
+        const StoredField &stored = kStoredLayout[i];
+        QCOMPARE(QLatin1String(f.name), QLatin1String(stored.name));
+        QCOMPARE(f.offset, stored.offset);
+        QCOMPARE(f.width, stored.width);
+    }
+    QCOMPARE(TSchedaMoneta::RecordSize, kStoredRecordSize);
+    QCOMPARE(TSchedaMoneta().encode().size(), kStoredRecordSize);
 }
 
 void TestCards::record_codesValuesAtTheirOffsets_data()
@@ -214,9 +375,9 @@ void TestCards::record_codesValuesAtTheirOffsets()
             card.*f.member = value;
     }
     const QByteArray record = card.encode();
-    QCOMPARE(fieldBytes(record, field.toLatin1().constData()), stored);
+    QCOMPARE(storedValue(record, field), stored);
     // Nothing else is set.
-    for (const CardField &f : cardFields()) {
+    for (const StoredField &f : kStoredLayout) {
         if (QLatin1String(f.name) != field)
             QCOMPARE(int(record[f.offset]), 0);
     }
@@ -245,6 +406,45 @@ void TestCards::record_lengthByteLargerThanWidthReadsFullWidthOnly()
     // The last field cannot read past the record either.
     record[2973] = char(255);
     QCOMPARE(TSchedaMoneta::decode(record).Desc03.size(), 250);
+}
+
+void TestCards::file_storedCardsReadAndWriteBackByteForByte()
+{
+    const QByteArray stored = fromListing(QStringLiteral(CALVETRA_TEST_DATA "/three_cards.hex"));
+    QCOMPARE(stored.size(), 3 * kStoredRecordSize);
+    const QList<TSchedaMoneta> expected = listedCardValues();
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Euro_02.pro");
+    const TDescrittoreCategoria &d = descriptor(TCategoria::Euro_02);
+
+    folder.write(name, stored);
+    {
+        auto archivio = ApriArchivio(d);
+        QCOMPARE(archivio->count(), 3);
+        QStringList misread; // "card N field: read, listed"
+        for (qint64 n = 1; n <= 3; ++n) {
+            const TSchedaMoneta card = archivio->read(n);
+            for (const CardField &f : cardFields()) {
+                if (card.*f.member != expected[n - 1].*f.member)
+                    misread << QStringLiteral("card %1 %2: \"%3\", listed \"%4\"")
+                                   .arg(QString::number(n), QLatin1String(f.name), card.*f.member,
+                                        expected[n - 1].*f.member);
+            }
+            // Saved again in place, the card keeps every byte.
+            archivio->overwrite(n, card);
+        }
+        QVERIFY2(misread.isEmpty(), qPrintable(misread.join(QStringLiteral("; "))));
+    }
+    QCOMPARE(folder.read(name), stored);
+
+    // The same cards saved into a new file give the same bytes.
+    QFile::remove(folder.file(name));
+    {
+        auto archivio = ApriArchivio(d);
+        for (const TSchedaMoneta &card : expected)
+            archivio->append(card);
+    }
+    QCOMPARE(folder.read(name), stored);
 }
 
 void TestCards::file_missingIsCreatedEmpty()
@@ -291,7 +491,7 @@ void TestCards::file_overwriteTouchesOnlyItsRecord()
     QCOMPARE(after.size(), before.size());
     QCOMPARE(after.left(kRecordSize), before.left(kRecordSize));
     QCOMPARE(after.mid(2 * kRecordSize), before.mid(2 * kRecordSize));
-    QCOMPARE(fieldBytes(after.mid(kRecordSize, kRecordSize), "Descrizione"), QByteArray("nuova"));
+    QCOMPARE(storedValue(after.mid(kRecordSize, kRecordSize), QStringLiteral("Descrizione")), QByteArray("nuova"));
 }
 
 void TestCards::file_readsOnlyTheRequestedRecord()
@@ -401,7 +601,7 @@ void TestCards::file_overwritePastTheEndGrowsTheFile()
     const QByteArray bytes = folder.read(name);
     QCOMPARE(bytes.size(), 4 * kRecordSize);
     QCOMPARE(bytes.mid(kRecordSize, 2 * kRecordSize), QByteArray(2 * kRecordSize, '\0'));
-    QCOMPARE(fieldBytes(bytes.mid(3 * kRecordSize), "Descrizione"), QByteArray("quarta"));
+    QCOMPARE(storedValue(bytes.mid(3 * kRecordSize), QStringLiteral("Descrizione")), QByteArray("quarta"));
 }
 
 void TestCards::file_overwriteNeedsNothingRead()
@@ -460,10 +660,10 @@ void TestCards::photo_decodedAtTheSizeShown_data()
     QTest::newRow("JPEG turned by the camera")
         << test::jpegBytes(QSize(400, 200), {.turned = QImageIOHandler::TransformationRotate90}) << QSize(100, 50)
         << true << QSize(200, 400) << QSize(25, 50);
-    QTest::newRow("BMP, held whole") << test::pictureBytes(test::detailedPicture(QSize(500, 400)), "BMP") << frame << false
-                                     << QSize(500, 400) << QSize(500, 400);
-    QTest::newRow("BMP stored top down, held whole") << test::topDownBmp(test::detailedPicture(QSize(500, 400))) << frame
-                                                     << false << QSize(500, 400) << QSize(500, 400);
+    QTest::newRow("BMP, held whole") << test::pictureBytes(test::detailedPicture(QSize(500, 400)), "BMP") << frame
+                                     << false << QSize(500, 400) << QSize(500, 400);
+    QTest::newRow("BMP stored top down, held whole") << test::topDownBmp(test::detailedPicture(QSize(500, 400)))
+                                                     << frame << false << QSize(500, 400) << QSize(500, 400);
 }
 
 void TestCards::photo_decodedAtTheSizeShown()
