@@ -1404,7 +1404,7 @@ void TestFaults::cardFileInPlaceOfTheSave()
         QSKIP(qPrintable(QStringLiteral("cannot make a %1 here: %2").arg(kind, refused)));
     Editor e;
     if (!label.isEmpty())
-        e.window.MostraScheda(cardWith(QStringLiteral("Moneta 1")), 1);
+        e.window.showCard(cardWith(QStringLiteral("Moneta 1")), 1);
     e.fillRequired(QStringLiteral("Nuova"));
     e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
     const Snapshot before = stage.snap();
