@@ -63,8 +63,7 @@ const Move kMoves[] = {
 void showMiddleCard(Session &s)
 {
     const Catalogue &c = s.catalogue();
-    s.editor().MostraScheda(c.middleCard, c.middle);
-    s.editor().CaricaFotoScheda();
+    s.editor().showCard(c.middleCard, c.middle);
 }
 
 // The middle card saved once with the photo on screen (the placeholder), as

@@ -30,9 +30,8 @@ void registerPhoto(Registry &registry)
         const Catalogue &c = s.catalogue();
         const QString source = s.largePhoto();
         const QString stored = s.storeLargePhotoForMiddleCard();
-        editor.MostraScheda(c.middleCard, c.middle);
         // The reader is given the size the editor decodes at, learnt from one load.
-        editor.CaricaFotoScheda();
+        editor.showCard(c.middleCard, c.middle);
         QSize whole = editor.cardPhoto().size();
         QSize shown = editor.cardPhoto().shown().size();
         if (shown.isEmpty())

@@ -41,8 +41,7 @@ void printCard(Session &s, Row &row, const QString &pdf, const QString &jpeg)
     TfrmArchivio &editor = s.editor();
     s.showEditor();
     const Catalogue &c = s.catalogue();
-    editor.MostraScheda(c.middleCard, c.middle);
-    editor.CaricaFotoScheda();
+    editor.showCard(c.middleCard, c.middle);
     settle();
     TfrmStampa window(&editor, editor);
     const auto print = [&] {

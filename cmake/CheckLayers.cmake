@@ -1,54 +1,66 @@
-# Fails when a source file includes a header of a library that its own
-# library must not use, a header of ours named through <...> or ../, or a
+# The one table of the libraries' order, and its check. Fails when a
+# library's link list differs from its row, when a row uses a library not
+# below it, when a source file includes a header of a library that its own
+# library does not link, a header of ours named through <...> or ../, or a
 # header of Qt's window, printing or media modules in a library without
-# windows. Run as:
-#   cmake -DROOT=<source folder> -DQT_HEADERS=<Qt's header folder> -P CheckLayers.cmake
-#
-# The libraries, lowest first, each with the libraries it may use besides
-# itself. A library's folder is the longest folder name that a path starts
-# with; an include is read the same way ("platform/forms/picture.h" is forms).
+# windows. Run as (the build's test_layers does):
+#   cmake -DROOT=<source folder> -DQT_HEADERS=<Qt's header folder>
+#         -DLINKS=<the build's layer-links.cmake> -P CheckLayers.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(_layers resources platform forms report camera cards passwords help archive browse output shell testsupport)
+# layer(NAME FOLDER folder TARGETS targets... USES libraries...)
+# The libraries, lowest first: each with its folder, the targets built from
+# it, and the libraries those targets link, which are the libraries whose
+# headers it may include besides its own. A row uses only rows before it, so
+# the order has no cycle. A library's folder is the longest folder name that
+# a path starts with; an include is read the same way
+# ("platform/forms/picture.h" is forms).
+set(_layers "")
+set(_places "")
+macro(_row list name)
+  cmake_parse_arguments(_row "" "FOLDER" "TARGETS;USES" ${ARGN})
+  set(_folder_${name} "${_row_FOLDER}")
+  set(_targets_${name} ${_row_TARGETS})
+  set(_uses_${name} ${_row_USES})
+  list(APPEND ${list} ${name})
+endmacro()
+macro(layer name)
+  _row(_layers ${name} ${ARGN})
+endmacro()
+# place(NAME FOLDER path TARGETS targets... USES libraries...)
+# Other places, read by the start of their path, which are no library: what
+# they use they link the same way.
+macro(place name)
+  _row(_places ${name} ${ARGN})
+endmacro()
 
-set(_folder_resources src/resources)
-set(_folder_platform src/platform)
-set(_folder_forms src/platform/forms)
-set(_folder_report src/platform/report)
-set(_folder_camera src/platform/camera)
-set(_folder_cards src/cards)
-set(_folder_passwords src/passwords)
-set(_folder_help src/help)
-set(_folder_archive src/archive)
-set(_folder_browse src/browse)
-set(_folder_output src/output)
-set(_folder_shell src/shell)
-set(_folder_testsupport tests/testsupport)
+layer(resources   FOLDER src/resources       TARGETS calvetra_resources)
+layer(platform    FOLDER src/platform        TARGETS calvetra_platform)
+layer(forms       FOLDER src/platform/forms  TARGETS calvetra_forms     USES platform resources)
+layer(report      FOLDER src/platform/report TARGETS calvetra_report    USES platform forms)
+layer(camera      FOLDER src/platform/camera TARGETS calvetra_camera calvetra-camera USES platform)
+layer(cards       FOLDER src/cards           TARGETS calvetra_cards     USES platform resources)
+layer(passwords   FOLDER src/passwords       TARGETS calvetra_passwords USES platform)
+layer(help        FOLDER src/help            TARGETS calvetra_help      USES platform forms resources)
+layer(archive     FOLDER src/archive         TARGETS calvetra_archive   USES platform forms camera cards help resources)
+layer(browse      FOLDER src/browse          TARGETS calvetra_browse    USES platform forms report cards archive resources)
+layer(output      FOLDER src/output          TARGETS calvetra_output    USES platform forms report cards help archive resources)
+layer(shell       FOLDER src/shell           TARGETS calvetra_shell
+      USES platform forms cards passwords help archive browse output resources)
+layer(testsupport FOLDER tests/testsupport
+      TARGETS calvetra_testbase calvetra_testsupport calvetra_listreference USES platform forms camera cards)
 
-set(_uses_resources "")
-set(_uses_platform "")
-set(_uses_forms platform resources)
-set(_uses_report platform forms resources)
-set(_uses_camera platform)
-set(_uses_cards platform resources)
-set(_uses_passwords platform)
-set(_uses_help platform forms resources)
-set(_uses_archive platform forms camera cards help resources)
-set(_uses_browse platform forms report camera cards help archive resources)
-set(_uses_output platform forms report camera cards help archive resources)
-set(_uses_shell platform forms report camera cards passwords help archive browse output resources)
-set(_uses_testsupport platform forms camera cards)
-
-# Other places and the libraries they may use: the program's entry point
-# hands over to the shell; the installer prepares the program folder; the
-# fuzz targets read with the libraries without windows and hold the lists
-# against the test support's plain reference.
-set(_extra_main src/main.cpp shell)
-set(_extra_installer tools/installer platform help passwords)
-set(_extra_fuzz fuzz/ platform cards resources passwords testsupport)
-# The fault-injection suite drives every writer, from the card file to the
-# password change, so it may use every library and the test support.
-set(_extra_faults tests/faults platform forms report camera cards passwords help archive browse output shell resources testsupport)
+# The program's entry point hands over to the shell; the installer prepares
+# the program folder; the fault-injection suite drives every writer, from the
+# card file to the password change; the fuzz targets read with the libraries
+# without windows and hold the lists against the test support's plain
+# reference (they are built in a folder of their own, so their links are not
+# seen here).
+place(main      FOLDER src/main.cpp    TARGETS calvetra           USES shell)
+place(installer FOLDER tools/installer TARGETS calvetra-install   USES platform help passwords)
+place(faults    FOLDER tests/faults    TARGETS test_faults
+      USES platform forms cards passwords archive browse output shell testsupport)
+place(fuzz      FOLDER fuzz/           USES platform cards resources passwords testsupport)
 
 # The libraries without windows: no header of a Qt module of windows,
 # printing or media may reach them (Qt's Gui, with QImage, may).
@@ -61,6 +73,11 @@ endif()
 if(NOT QT_HEADERS OR NOT IS_DIRECTORY "${QT_HEADERS}/QtCore" OR NOT IS_DIRECTORY "${QT_HEADERS}/QtWidgets")
   message(FATAL_ERROR "CheckLayers: pass -DQT_HEADERS=<Qt's header folder, holding QtCore, QtWidgets...>")
 endif()
+if(NOT LINKS OR NOT EXISTS "${LINKS}")
+  message(FATAL_ERROR "CheckLayers: pass -DLINKS=<the build's layer-links.cmake>")
+endif()
+# _library_targets, and _links_<target> for every target of the build.
+include("${LINKS}")
 
 # The library of a path (relative to the source folder, or an include path
 # as written, which lacks the "src/" or "tests/" in front).
@@ -87,13 +104,11 @@ endfunction()
 function(_allowed_for file out_layer out_allowed)
   set(layer "")
   set(allowed "")
-  foreach(extra IN ITEMS main installer fuzz faults)
-    list(GET _extra_${extra} 0 place)
-    string(FIND "${file}" "${place}" at)
+  foreach(place IN LISTS _places)
+    string(FIND "${file}" "${_folder_${place}}" at)
     if(at EQUAL 0)
-      set(layer "${place}")
-      set(allowed "${_extra_${extra}}")
-      list(REMOVE_AT allowed 0)
+      set(layer "${_folder_${place}}")
+      set(allowed ${_uses_${place}})
     endif()
   endforeach()
   if(NOT layer)
@@ -163,6 +178,68 @@ macro(_fault text)
   math(EXPR _faults "${_faults} + 1")
 endmacro()
 
+# The table against itself and against the build: each row uses only the
+# libraries before it, and its targets link exactly the libraries it names.
+set(_seen "")
+foreach(row IN LISTS _layers _places)
+  foreach(used IN LISTS _uses_${row})
+    if(NOT used IN_LIST _seen)
+      _fault("the table: ${row} uses ${used}, which is no library before it")
+    endif()
+  endforeach()
+  if(row IN_LIST _layers)
+    list(APPEND _seen ${row})
+  endif()
+  foreach(target IN LISTS _targets_${row})
+    set(_row_of_${target} ${row})
+  endforeach()
+endforeach()
+foreach(target IN LISTS _library_targets)
+  if(NOT DEFINED _row_of_${target})
+    _fault("the library ${target} has no row in the table of cmake/CheckLayers.cmake")
+  endif()
+endforeach()
+foreach(row IN LISTS _layers _places)
+  set(linked "")
+  set(built FALSE)
+  foreach(target IN LISTS _targets_${row})
+    if(NOT DEFINED _links_${target})
+      continue() # not built here
+    endif()
+    set(built TRUE)
+    foreach(library IN LISTS _links_${target})
+      if(DEFINED _row_of_${library})
+        if(NOT _row_of_${library} STREQUAL row)
+          list(APPEND linked ${_row_of_${library}})
+        endif()
+      elseif(library MATCHES "^calvetra")
+        _fault("${target} links ${library}, which has no row in the table")
+      endif()
+    endforeach()
+  endforeach()
+  if(NOT built)
+    continue()
+  endif()
+  list(REMOVE_DUPLICATES linked)
+  set(missing ${_uses_${row}})
+  set(extra ${linked})
+  if(linked)
+    list(REMOVE_ITEM missing ${linked})
+  endif()
+  if(_uses_${row})
+    list(REMOVE_ITEM extra ${_uses_${row}})
+  endif()
+  string(REPLACE ";" " " targets "${_targets_${row}}")
+  if(missing)
+    string(REPLACE ";" ", " named "${missing}")
+    _fault("${row} (${targets}): its row uses ${named}, which it does not link")
+  endif()
+  if(extra)
+    string(REPLACE ";" ", " named "${extra}")
+    _fault("${row} (${targets}): links ${named}, which its row does not name")
+  endif()
+endforeach()
+
 foreach(file IN LISTS _sources)
   _allowed_for("${file}" layer allowed)
   if(NOT layer)
@@ -221,6 +298,6 @@ endforeach()
 
 list(LENGTH _sources _count)
 if(_faults GREATER 0)
-  message(FATAL_ERROR "${_faults} fault(s) in the includes: see above")
+  message(FATAL_ERROR "${_faults} fault(s) in the order of the libraries: see above")
 endif()
-message(STATUS "Includes of ${_count} files follow the order of the libraries")
+message(STATUS "Every library links as its row says; includes of ${_count} files follow the order of the libraries")

@@ -69,7 +69,6 @@ public:
     // photo from the store: the fields (MostraScheda), then the photo
     // (CaricaFotoScheda), which the label just set names.
     void showCard(const TSchedaMoneta &card, qint64 cardNumber);
-    void MostraScheda(const TSchedaMoneta &card, qint64 cardNumber);
 
     // Opens a window that finds this editor again by the catalogue's token in
     // its lblMemory (search, attachments, webcam): owned by this editor,
@@ -151,6 +150,8 @@ protected:
 
 private:
     void buildForm(); // frmarchivio_form.cpp
+    // The fields and the card-number label only; showCard adds the photo.
+    void MostraScheda(const TSchedaMoneta &card, qint64 cardNumber);
     void setMaxLengths();
     void showPlaceholder();
     CardPhoto &heldPhoto() const;

@@ -6,7 +6,10 @@ namespace calvetra {
 
 report::Report listReportDesign()
 {
-    return report::Report::load(QStringLiteral(":/reports/riepilogo_dati.json"));
+    report::Report design = report::Report::load(QStringLiteral(":/reports/riepilogo_dati.json"));
+    // The lines are spaced by the factor that sizes the memo, so they fill it exactly.
+    design.memo(u"txtRiepilogo").lineHeight = double(kListLineHeight);
+    return design;
 }
 
 void fillListReport(report::Report &listReport, const QString &title, const QStringList &lines)

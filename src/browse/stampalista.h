@@ -12,7 +12,8 @@ namespace calvetra {
 // Courier New memo that splits over as many A4 landscape pages as it needs,
 // and the date of printing after the last line.
 
-// The height of one printed line, in report units.
+// The height of one printed line, in report units: the list memo's line
+// spacing and the factor its height is sized by.
 inline constexpr long double kListLineHeight = 12.822L;
 
 report::Report listReportDesign();

@@ -1,14 +1,11 @@
 #include "cards/archiviofoto.h"
 
-#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/picture.h"
 #include "platform/programfolder.h"
 #include "platform/text.h"
 
-#include <QBuffer>
 #include <QFileInfo>
-#include <QImageWriter>
 
 namespace calvetra {
 
@@ -33,16 +30,7 @@ QImage readPicture(const QString &path, QSize within)
 
 void writePicture(const QImage &image, const QString &path)
 {
-    const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    if (image.isNull() || format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
-        throw FileError("no encoder for this picture or file name");
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    if (!writer.write(image))
-        throw FileError(writer.errorString().toStdString());
-    saveWholeFile(path, bytes);
+    saveWholeFile(path, encodePicture(image, QFileInfo(path).suffix().toLower().toLatin1()));
 }
 
 void writePhoto(CardPhoto &photo, const QString &path)

@@ -5,7 +5,6 @@
 
 #include <QBuffer>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QPainter>
 
 namespace calvetra {
@@ -80,13 +79,7 @@ const QByteArray &CardPhoto::jpegFile()
     if (m_jpeg.isEmpty()) {
         if (m_whole.isNull())
             throw FileError("there is no picture to store");
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "jpeg");
-        if (!writer.write(onWhite(m_whole)))
-            throw FileError(writer.errorString().toStdString());
-        m_jpeg = bytes;
+        m_jpeg = encodePicture(onWhite(m_whole), "jpeg");
     }
     return m_jpeg;
 }

@@ -1,7 +1,10 @@
 #include "platform/picture.h"
 
+#include "platform/errors.h"
+
 #include <QBuffer>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QList>
 #include <QLoggingCategory>
 
@@ -380,6 +383,19 @@ QImage decodePicture(const QByteArray &bytes, QSize bounds)
     if (watch.damaged())
         return QImage();
     return jpeg ? image : heldWithin(std::move(image), bounds);
+}
+
+QByteArray encodePicture(const QImage &image, const QByteArray &format)
+{
+    if (image.isNull() || format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format))
+        throw FileError("no encoder for this picture or format");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        throw FileError(writer.errorString().toStdString());
+    return bytes;
 }
 
 }

@@ -34,4 +34,10 @@ QSize fittedWithin(QSize size, QSize bounds);
 // never a half-decoded one.
 QImage decodePicture(const QByteArray &bytes, QSize bounds = QSize());
 
+// Encodes the picture in the format named ("jpeg", "png", "bmp"...) at the
+// encoder's default quality: every picture the program writes is encoded
+// here. Throws FileError when there is no picture or no encoder for the
+// format, or the encoder fails.
+QByteArray encodePicture(const QImage &image, const QByteArray &format);
+
 }

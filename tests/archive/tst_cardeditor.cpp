@@ -277,7 +277,7 @@ void TestCardEditor::window_fieldsCaptionsAndListsInTheirFonts()
 void TestCardEditor::window_showingEmptiesTheCard()
 {
     Editor e;
-    e.window.MostraScheda(cardWith(QStringLiteral("Vecchia"), wantListYes()), 7);
+    e.window.showCard(cardWith(QStringLiteral("Vecchia"), wantListYes()), 7);
     e.window.lblFile01->setText(QStringLiteral("allegato.pdf"));
     e.window.setPhoto(solidImage(Qt::red));
     e.window.hide();
@@ -492,7 +492,7 @@ void TestCardEditor::save_overwriteTouchesOnlyItsRecord()
 {
     Editor e;
     e.folder.write(kCardFile, cardRecords(3));
-    e.window.MostraScheda(cardWith(QStringLiteral("Moneta 2")), 2);
+    e.window.showCard(cardWith(QStringLiteral("Moneta 2")), 2);
     e.window.txtZecca->setText(QStringLiteral("Roma"));
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.click("cmdSalva");
@@ -644,7 +644,7 @@ void TestCardEditor::duplicate_makesANewCardWithTheSameData()
     TSchedaMoneta five = cardWith(QStringLiteral("Moneta 5"), wantListYes());
     five.File01 = QStringLiteral("bordo.jpg");
     five.Desc01 = QStringLiteral("Il bordo");
-    e.window.MostraScheda(five, 5);
+    e.window.showCard(five, 5);
     e.window.setPhoto(solidImage(Qt::red));
     e.dialogs.expectMessageDlg(ModalResult::Ok,
                                QStringLiteral("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
@@ -671,7 +671,7 @@ void TestCardEditor::duplicate_makesANewCardWithTheSameData()
 void TestCardEditor::new_emptiesWithoutAsking()
 {
     Editor e;
-    e.window.MostraScheda(cardWith(QStringLiteral("Moneta 3")), 3);
+    e.window.showCard(cardWith(QStringLiteral("Moneta 3")), 3);
     e.window.txtNote->setText(QStringLiteral("modifica non salvata"));
     e.click("cmdNuovo");
     VERIFY_DIALOGS_DONE(e.dialogs);
@@ -783,7 +783,7 @@ void TestCardEditor::navigate_cardFileThatCannotBeOpened()
 {
     Editor e;
     QVERIFY(QDir().mkdir(e.folder.file(kCardFile)));
-    e.window.MostraScheda(cardWith(QStringLiteral("A schermo")), 2);
+    e.window.showCard(cardWith(QStringLiteral("A schermo")), 2);
     for (const char *command : {"cmdPrimo", "cmdIndietro", "cmdAvanti", "cmdUltimo"}) {
         e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
         e.click(command);

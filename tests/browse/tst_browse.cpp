@@ -80,7 +80,7 @@ void TestBrowse::listDesign()
     const ReportObject &lines = list.memo(u"txtRiepilogo");
     QCOMPARE(lines.font.family, QStringLiteral("Courier New"));
     QCOMPARE(lines.font.pixelSize, 10.66667);
-    QVERIFY(qFuzzyCompare(lines.lineHeight, double(kListLineHeight)));
+    QCOMPARE(lines.lineHeight, 12.822);
     QVERIFY(!lines.expressions);
     QCOMPARE(list.memo(u"txtTitolo").text(), QStringLiteral("Riepilogo"));
     QCOMPARE(list.memo(u"txtTitolo").fill, QColor(112, 128, 144));

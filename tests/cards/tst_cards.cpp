@@ -9,11 +9,11 @@
 #include "testsupport/builders.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/memory.h"
+#include "testsupport/pictures.h"
 #include "testsupport/records.h"
 #include "testsupport/testfolder.h"
 
 #include <QImageReader>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtTest>
@@ -21,119 +21,165 @@
 #include <cstring>
 #include <limits>
 
-#include <sys/stat.h>
-
 using namespace calvetra;
 
 namespace {
 
 using test::cardRecords;
 using test::cardWith;
-using test::fieldBytes;
 using test::kRecordSize;
 
-// A small JPEG whose frame header claims another size: all the decoder has
-// to go by before it allocates.
-QByteArray declaringSize(QByteArray jpeg, int width, int height)
+// The card record as card files already written hold it, written out here
+// rather than read from the program's field table: a change of the table
+// that would read every stored catalogue wrong has to fail this suite.
+struct StoredField {
+    const char *name;
+    int offset; // of the length byte
+    int width;  // value bytes after it
+};
+constexpr int kStoredRecordSize = 3224;
+// clang-format off
+constexpr StoredField kStoredLayout[] = {
+    // name                offset width
+    {"Descrizione",         0, 120},
+    {"Codice",            121,  30},
+    {"Nazione",           152,  50},
+    {"Anno",              203,  20},
+    {"Zecca",             224,  50},
+    {"Periodo",           275,  50},
+    {"Tiratura",          326,  50},
+    {"Tipologia",         377,  50},
+    {"Materiale",         428,  50},
+    {"Quotazione",        479,  50},
+    {"Raffigurazione",    530, 120},
+    {"Disegnatore",       651,  50},
+    {"Catalogo",          702,  50},
+    {"Luogo",             753,  50},
+    {"Colori",            804,  50},
+    {"Contorno",          855,  50},
+    {"Possessore",        906, 120},
+    {"Dritto",           1027, 120},
+    {"Verso",            1148, 120},
+    {"Rarita",           1269,  50},
+    {"Condizioni",       1320,  50},
+    {"Peso",             1371,  30},
+    {"Diametro",         1402,  30},
+    {"Spessore",         1433,  30},
+    {"Note",             1464, 250},
+    {"Mancolista",       1715,   2},
+    {"File01",           1718, 250},
+    {"File02",           1969, 250},
+    {"File03",           2220, 250},
+    {"Desc01",           2471, 250},
+    {"Desc02",           2722, 250},
+    {"Desc03",           2973, 250},
+};
+// clang-format on
+
+const StoredField &storedField(const QString &name)
 {
-    qsizetype at = 2;
-    while (at + 9 < jpeg.size()) {
-        const uchar marker = uchar(jpeg[at + 1]);
-        if (marker == 0xC0 || marker == 0xC2) {
-            jpeg[at + 5] = char(height >> 8);
-            jpeg[at + 6] = char(height & 0xFF);
-            jpeg[at + 7] = char(width >> 8);
-            jpeg[at + 8] = char(width & 0xFF);
-            return jpeg;
-        }
-        at += 2 + ((uchar(jpeg[at + 2]) << 8) | uchar(jpeg[at + 3]));
+    for (const StoredField &f : kStoredLayout) {
+        if (QLatin1String(f.name) == name)
+            return f;
     }
-    return QByteArray();
+    qFatal("no stored field %s", qPrintable(name));
 }
 
-// The JPEG with bytes put in after its first segment, where the decoder
-// skips them on its way to the next marker.
-QByteArray withBytesAfterFirstSegment(QByteArray jpeg, const QByteArray &bytes)
+// The value bytes of a field of a record, as the stored layout places them.
+QByteArray storedValue(const QByteArray &record, const QString &name)
 {
-    const qsizetype next = 4 + ((uchar(jpeg[4]) << 8) | uchar(jpeg[5]));
-    return jpeg.insert(next, bytes);
+    const StoredField &f = storedField(name);
+    return record.mid(f.offset + 1, std::min<int>(uchar(record.at(f.offset)), f.width));
 }
 
-// The JPEG with its first scan cut down to the frame's first component, as
-// a file whose components come one scan each begins; a JPEG decoder keeps
-// every coefficient of such a picture until its last scan.
-QByteArray withFirstScanOfOneComponent(const QByteArray &jpeg)
+QString &member(TSchedaMoneta &card, const QString &name)
 {
-    const qsizetype sos = jpeg.indexOf("\xFF\xDA");
-    const int components = uchar(jpeg[sos + 4]);
-    const qsizetype data = sos + 2 + ((uchar(jpeg[sos + 2]) << 8) | uchar(jpeg[sos + 3]));
-    return jpeg.left(sos) + QByteArray("\xFF\xDA\x00\x08\x01", 5) + jpeg.mid(sos + 5, 2)
-        + jpeg.mid(sos + 5 + 2 * components, 3) + jpeg.mid(data);
+    for (const CardField &f : cardFields()) {
+        if (QLatin1String(f.name) == name)
+            return card.*f.member;
+    }
+    qFatal("no card field %s", qPrintable(name));
 }
 
-// The JPEG with a copy of its frame header that declares another size put
-// in right behind the first.
-QByteArray withSecondFrame(const QByteArray &jpeg, int width, int height)
+// A card file from a hex listing (tests/cards/data): lines "START+OFFSET
+// HEX..." give bytes where they begin, "size N" the file's length; every
+// other byte is zero, "#" begins a comment.
+QByteArray fromListing(const QString &path)
 {
-    const qsizetype frame = jpeg.indexOf("\xFF\xC2");
-    const qsizetype end = frame + 2 + ((uchar(jpeg[frame + 2]) << 8) | uchar(jpeg[frame + 3]));
-    const QByteArray second = declaringSize(jpeg.left(2) + jpeg.mid(frame, end - frame), width, height).mid(2);
-    return jpeg.left(end) + second + jpeg.mid(end);
-}
-
-// The first half of a JPEG closed with its end marker: the decoder reaches
-// the marker before the last block of its scan.
-QByteArray withScanCutShort(const QByteArray &jpeg)
-{
-    return jpeg.left(jpeg.size() / 2) + "\xFF\xD9";
-}
-
-// The JPEG claiming a JFIF version that does not exist, which the decoder
-// warns of while it reads the header.
-QByteArray withUnknownJfifVersion(QByteArray jpeg)
-{
-    jpeg[11] = 2; // the major version, after the marker, length and "JFIF\0" of the first segment
-    return jpeg;
-}
-
-QByteArray withStrayByteAfterStart(QByteArray jpeg)
-{
-    return jpeg.insert(2, '\x32');
-}
-
-QByteArray svgWithPicture(const QByteArray &href)
-{
-    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "
-           "height='100'><image width='100' height='100' xlink:href='"
-        + href + "'/></svg>";
-}
-
-// A PNG that declares its size and holds a little compressed data: the
-// decoder has the header to go by, and nothing in the file hints at the size.
-QByteArray pngDeclaringSize(quint32 width, quint32 height)
-{
-    const auto crc32 = [](QByteArrayView bytes) {
-        quint32 crc = 0xFFFFFFFFu;
-        for (char b : bytes) {
-            crc ^= quint8(b);
-            for (int bit = 0; bit < 8; ++bit)
-                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    QByteArray bytes;
+    QList<QPair<qsizetype, QByteArray>> runs;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const qsizetype comment = raw.indexOf('#');
+        const QByteArray line = (comment < 0 ? raw : raw.first(comment)).simplified();
+        if (line.isEmpty())
+            continue;
+        const QList<QByteArray> words = line.split(' ');
+        if (words[0] == "size") {
+            bytes = QByteArray(words.value(1).toInt(), '\0');
+            continue;
         }
-        return ~crc;
+        const QList<QByteArray> at = words[0].split('+');
+        QByteArray run;
+        for (qsizetype i = 1; i < words.size(); ++i)
+            run += char(words[i].toInt(nullptr, 16));
+        runs.append({at.value(0).toLongLong() + at.value(1).toLongLong(), run});
+    }
+    for (const auto &[at, run] : runs) {
+        if (at + run.size() > bytes.size())
+            qFatal("%s: bytes at %lld past its size", qPrintable(path), qlonglong(at));
+        bytes.replace(at, run.size(), run);
+    }
+    return bytes;
+}
+
+// The cards of data/three_cards.hex, field by field; every other field is empty.
+struct ListedValue {
+    int card;
+    const char *field;
+    QString value;
+};
+const QList<ListedValue> &listedCards()
+{
+    static const QList<ListedValue> values = {
+        {1, "Descrizione", QStringLiteral("2 euro commemorativo Dante Alighieri")},
+        {1, "Codice", QStringLiteral("IT-2002-DANTE-ALIGHIERI-000001")}, // the full width
+        {1, "Nazione", QStringLiteral("Italia")},
+        {1, "Anno", QStringLiteral("2002")},
+        {1, "Zecca", QStringLiteral("Roma")},
+        {1, "Periodo", QStringLiteral("2002-oggi")},
+        {1, "Tipologia", QStringLiteral("Circolante")},
+        {1, "Materiale", QStringLiteral("Nichel-ottone")},
+        {1, "Rarita", QStringLiteral("Comune")},
+        {1, "Condizioni", QStringLiteral("FDC")},
+        {1, "Peso", QStringLiteral("8,50 g")},
+        {1, "Note", QStringLiteral("Città del Vaticano, 2 €")},
+        {1, "Mancolista", QStringLiteral("No")},
+        {2, "Descrizione", QStringLiteral("1 euro")},
+        {2, "Codice", QStringLiteral("FR01")},
+        {2, "Nazione", QStringLiteral("Francia")},
+        {2, "Anno", QStringLiteral("1999")},
+        {2, "Zecca", QStringLiteral("Pessac")},
+        {2, "Periodo", QStringLiteral("1999-2020")},
+        {2, "Verso", QStringLiteral("Albero della vita")},
+        {2, "Mancolista", QStringLiteral("Sì")},
+        {2, "File01", QStringLiteral("dritto.jpg")},
+        {2, "Desc01", QStringLiteral("Il dritto")},
+        {2, "Desc03", QStringLiteral("ultimo campo")}, // the record's last bytes
+        {3, "Descrizione", QStringLiteral("Scheda vuota")},
+        {3, "Mancolista", QStringLiteral("No")},
     };
-    const auto bigEndian = [](quint32 v) {
-        const char bytes[] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-        return QByteArray(bytes, 4);
-    };
-    const auto chunk = [&](const char *type, const QByteArray &data) {
-        const QByteArray typed = QByteArray(type) + data;
-        return bigEndian(quint32(data.size())) + typed + bigEndian(crc32(typed));
-    };
-    // Eight bits a channel, RGBA: four bytes a pixel once decoded.
-    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x06\x00\x00\x00", 5);
-    // A zlib stream of blank rows, without qCompress's own length in front.
-    const QByteArray rows = qCompress(QByteArray(64 * 1024, '\0'), 9).mid(4);
-    return QByteArray("\x89PNG\r\n\x1a\n") + chunk("IHDR", header) + chunk("IDAT", rows) + chunk("IEND", QByteArray());
+    return values;
+}
+
+QList<TSchedaMoneta> listedCardValues()
+{
+    QList<TSchedaMoneta> cards(3);
+    for (const ListedValue &v : listedCards())
+        member(cards[v.card - 1], QLatin1String(v.field)) = v.value;
+    return cards;
 }
 
 // A device as long as a card file of that many bytes that holds none of
@@ -162,36 +208,6 @@ private:
     qint64 m_size;
 };
 
-QByteArray pictureBytes(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QByteArray bmpBytes(const QImage &image)
-{
-    return pictureBytes(image, "BMP");
-}
-
-// The same picture with its rows stored from the top down, which a negative
-// height in the header says.
-QByteArray topDownBmp(const QImage &image)
-{
-    QByteArray bytes = bmpBytes(image.convertToFormat(QImage::Format_RGB32));
-    const auto number = [&bytes](int at) { return qFromLittleEndian<qint32>(bytes.constData() + at); };
-    const int pixelsAt = number(10);
-    const int height = number(22);
-    const int rowBytes = (bytes.size() - pixelsAt) / height;
-    QByteArray rows;
-    for (int row = height - 1; row >= 0; --row)
-        rows += bytes.mid(pixelsAt + row * rowBytes, rowBytes);
-    qToLittleEndian<qint32>(-height, bytes.data() + 22);
-    return bytes.left(pixelsAt) + rows;
-}
-
 }
 
 class TestCards : public QObject {
@@ -203,12 +219,13 @@ private slots:
     void categories_tokenLookup();
     void categories_placeholdersAreDistinctPictures();
 
-    void record_fieldsPackInto3224Bytes();
+    void record_layoutIsTheStoredOne();
     void record_codesValuesAtTheirOffsets_data();
     void record_codesValuesAtTheirOffsets();
     void record_roundTripsEveryField();
     void record_lengthByteLargerThanWidthReadsFullWidthOnly();
 
+    void file_storedCardsReadAndWriteBackByteForByte();
     void file_missingIsCreatedEmpty();
     void file_strayBytesAreNoCardAndAreOverwrittenByAppend();
     void file_overwriteTouchesOnlyItsRecord();
@@ -231,7 +248,6 @@ private slots:
     void photo_otherPicturesAreStoredOnWhite();
     void photo_onlyWholeJpegPngOrBmp_data();
     void photo_onlyWholeJpegPngOrBmp();
-    void photo_damageSeenWhateverTheLoggingRules();
     // Before any large picture is built, so the peak memory they measure is their own.
     void photo_bombsAreUnreadableWithinTheLimit_data();
     void photo_bombsAreUnreadableWithinTheLimit();
@@ -312,18 +328,26 @@ void TestCards::categories_placeholdersAreDistinctPictures()
     QCOMPARE(seen.size(), int(kCategories.size()));
 }
 
-void TestCards::record_fieldsPackInto3224Bytes()
+void TestCards::record_layoutIsTheStoredOne()
 {
-    int offset = 0;
-    for (const CardField &f : cardFields()) {
-        QCOMPARE(f.offset, offset);
-        offset += f.width + 1;
+    // The written-out layout packs the fields with no gap into one record...
+    int end = 0;
+    for (const StoredField &f : kStoredLayout) {
+        QCOMPARE(f.offset, end);
+        end = f.offset + 1 + f.width;
     }
-    QCOMPARE(offset, TSchedaMoneta::RecordSize);
-    QCOMPARE(TSchedaMoneta().encode().size(), TSchedaMoneta::RecordSize);
-    // Card files already written hold records of this size: the other suites
-    // count in RecordSize, this one pins it.
-    QCOMPARE(TSchedaMoneta::RecordSize, 3224);
+    QCOMPARE(end, kStoredRecordSize);
+    // ...and the program's field table is that layout, field by field.
+    QCOMPARE(int(cardFields().size()), int(std::size(kStoredLayout)));
+    for (std::size_t i = 0; i < std::size(kStoredLayout); ++i) {
+        const CardField &f = cardFields()[i];
+        const StoredField &stored = kStoredLayout[i];
+        QCOMPARE(QLatin1String(f.name), QLatin1String(stored.name));
+        QCOMPARE(f.offset, stored.offset);
+        QCOMPARE(f.width, stored.width);
+    }
+    QCOMPARE(TSchedaMoneta::RecordSize, kStoredRecordSize);
+    QCOMPARE(TSchedaMoneta().encode().size(), kStoredRecordSize);
 }
 
 void TestCards::record_codesValuesAtTheirOffsets_data()
@@ -351,9 +375,9 @@ void TestCards::record_codesValuesAtTheirOffsets()
             card.*f.member = value;
     }
     const QByteArray record = card.encode();
-    QCOMPARE(fieldBytes(record, field.toLatin1().constData()), stored);
+    QCOMPARE(storedValue(record, field), stored);
     // Nothing else is set.
-    for (const CardField &f : cardFields()) {
+    for (const StoredField &f : kStoredLayout) {
         if (QLatin1String(f.name) != field)
             QCOMPARE(int(record[f.offset]), 0);
     }
@@ -382,6 +406,45 @@ void TestCards::record_lengthByteLargerThanWidthReadsFullWidthOnly()
     // The last field cannot read past the record either.
     record[2973] = char(255);
     QCOMPARE(TSchedaMoneta::decode(record).Desc03.size(), 250);
+}
+
+void TestCards::file_storedCardsReadAndWriteBackByteForByte()
+{
+    const QByteArray stored = fromListing(QStringLiteral(CALVETRA_TEST_DATA "/three_cards.hex"));
+    QCOMPARE(stored.size(), 3 * kStoredRecordSize);
+    const QList<TSchedaMoneta> expected = listedCardValues();
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Euro_02.pro");
+    const TDescrittoreCategoria &d = descriptor(TCategoria::Euro_02);
+
+    folder.write(name, stored);
+    {
+        auto archivio = ApriArchivio(d);
+        QCOMPARE(archivio->count(), 3);
+        QStringList misread; // "card N field: read, listed"
+        for (qint64 n = 1; n <= 3; ++n) {
+            const TSchedaMoneta card = archivio->read(n);
+            for (const CardField &f : cardFields()) {
+                if (card.*f.member != expected[n - 1].*f.member)
+                    misread << QStringLiteral("card %1 %2: \"%3\", listed \"%4\"")
+                                   .arg(QString::number(n), QLatin1String(f.name), card.*f.member,
+                                        expected[n - 1].*f.member);
+            }
+            // Saved again in place, the card keeps every byte.
+            archivio->overwrite(n, card);
+        }
+        QVERIFY2(misread.isEmpty(), qPrintable(misread.join(QStringLiteral("; "))));
+    }
+    QCOMPARE(folder.read(name), stored);
+
+    // The same cards saved into a new file give the same bytes.
+    QFile::remove(folder.file(name));
+    {
+        auto archivio = ApriArchivio(d);
+        for (const TSchedaMoneta &card : expected)
+            archivio->append(card);
+    }
+    QCOMPARE(folder.read(name), stored);
 }
 
 void TestCards::file_missingIsCreatedEmpty()
@@ -428,7 +491,7 @@ void TestCards::file_overwriteTouchesOnlyItsRecord()
     QCOMPARE(after.size(), before.size());
     QCOMPARE(after.left(kRecordSize), before.left(kRecordSize));
     QCOMPARE(after.mid(2 * kRecordSize), before.mid(2 * kRecordSize));
-    QCOMPARE(fieldBytes(after.mid(kRecordSize, kRecordSize), "Descrizione"), QByteArray("nuova"));
+    QCOMPARE(storedValue(after.mid(kRecordSize, kRecordSize), QStringLiteral("Descrizione")), QByteArray("nuova"));
 }
 
 void TestCards::file_readsOnlyTheRequestedRecord()
@@ -538,7 +601,7 @@ void TestCards::file_overwritePastTheEndGrowsTheFile()
     const QByteArray bytes = folder.read(name);
     QCOMPARE(bytes.size(), 4 * kRecordSize);
     QCOMPARE(bytes.mid(kRecordSize, 2 * kRecordSize), QByteArray(2 * kRecordSize, '\0'));
-    QCOMPARE(fieldBytes(bytes.mid(3 * kRecordSize), "Descrizione"), QByteArray("quarta"));
+    QCOMPARE(storedValue(bytes.mid(3 * kRecordSize), QStringLiteral("Descrizione")), QByteArray("quarta"));
 }
 
 void TestCards::file_overwriteNeedsNothingRead()
@@ -597,10 +660,10 @@ void TestCards::photo_decodedAtTheSizeShown_data()
     QTest::newRow("JPEG turned by the camera")
         << test::jpegBytes(QSize(400, 200), {.turned = QImageIOHandler::TransformationRotate90}) << QSize(100, 50)
         << true << QSize(200, 400) << QSize(25, 50);
-    QTest::newRow("BMP, held whole") << bmpBytes(test::detailedPicture(QSize(500, 400))) << frame << false
-                                     << QSize(500, 400) << QSize(500, 400);
-    QTest::newRow("BMP stored top down, held whole") << topDownBmp(test::detailedPicture(QSize(500, 400))) << frame
-                                                     << false << QSize(500, 400) << QSize(500, 400);
+    QTest::newRow("BMP, held whole") << test::pictureBytes(test::detailedPicture(QSize(500, 400)), "BMP") << frame
+                                     << false << QSize(500, 400) << QSize(500, 400);
+    QTest::newRow("BMP stored top down, held whole") << test::topDownBmp(test::detailedPicture(QSize(500, 400)))
+                                                     << frame << false << QSize(500, 400) << QSize(500, 400);
 }
 
 void TestCards::photo_decodedAtTheSizeShown()
@@ -668,46 +731,7 @@ void TestCards::photo_otherPicturesAreStoredOnWhite()
 
 void TestCards::photo_onlyWholeJpegPngOrBmp_data()
 {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QSize>("size"); // none: refused, the placeholder shows
-    const QImage picture = test::detailedPicture(QSize(400, 300));
-    const QByteArray jpeg = test::jpegBytes(picture);
-    const QByteArray png = pictureBytes(picture, "PNG");
-    const QByteArray bmp = bmpBytes(picture);
-    const QSize whole(400, 300);
-
-    QTest::newRow("JPEG") << jpeg << whole;
-    QTest::newRow("PNG") << png << whole;
-    QTest::newRow("BMP") << bmp << whole;
-    QTest::newRow("JPEG, a stray byte after the start marker") << withStrayByteAfterStart(jpeg) << whole;
-    // As some cameras leave them: skipped once the picture is whole.
-    QTest::newRow("JPEG, bytes before the end marker") << QByteArray(jpeg).insert(jpeg.size() - 2, QByteArray(4, '\0'))
-                                                       << whole;
-
-    // Formats the platform reads too, chosen by the content whatever the name.
-    QTest::newRow("SVG") << QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
-                                       "<rect width='100' height='100' fill='red'/></svg>")
-                         << QSize();
-    QTest::newRow("SVG naming a picture beside it") << svgWithPicture("@FOLDER@vicina.png") << QSize();
-    QTest::newRow("SVG naming a FIFO") << svgWithPicture("@FOLDER@attesa") << QSize();
-    QTest::newRow("XPM") << pictureBytes(picture, "XPM") << QSize();
-    QTest::newRow("PPM") << pictureBytes(picture, "PPM") << QSize();
-    QTest::newRow("ICO") << pictureBytes(picture.scaled(64, 48), "ICO") << QSize();
-    QTest::newRow("GIF") << QByteArray::fromBase64("R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw==")
-                         << QSize();
-
-    QTest::newRow("JPEG cut short behind a stray byte") << withStrayByteAfterStart(jpeg).left(jpeg.size() / 2)
-                                                         << QSize();
-    QTest::newRow("JPEG scan cut short") << withScanCutShort(jpeg) << QSize();
-    // The decoder's first warning is of the stray byte; it tells of nothing after it.
-    QTest::newRow("JPEG scan cut short behind a stray byte") << withScanCutShort(withStrayByteAfterStart(jpeg))
-                                                             << QSize();
-    QTest::newRow("JPEG scan cut short behind a header warning") << withScanCutShort(withUnknownJfifVersion(jpeg))
-                                                                 << QSize();
-    QTest::newRow("progressive JPEG scan cut short behind a stray byte")
-        << withScanCutShort(withStrayByteAfterStart(test::jpegBytes(picture, {.progressive = true}))) << QSize();
-    QTest::newRow("PNG cut short") << png.left(png.size() / 2) << QSize();
-    QTest::newRow("BMP cut short") << bmp.left(bmp.size() / 2) << QSize();
+    test::addWholeOrRefusedPictureRows();
 }
 
 void TestCards::photo_onlyWholeJpegPngOrBmp()
@@ -715,52 +739,18 @@ void TestCards::photo_onlyWholeJpegPngOrBmp()
     QFETCH(QByteArray, file);
     QFETCH(QSize, size);
     test::TestFolder folder;
-    // What the SVG rows name: a picture and a FIFO that no one writes, which would block a reader.
-    folder.write(QStringLiteral("vicina.png"), pictureBytes(test::detailedPicture(QSize(100, 100)), "PNG"));
-    QCOMPARE(mkfifo(QFile::encodeName(folder.file(QStringLiteral("attesa"))).constData(), 0600), 0);
-    file.replace("@FOLDER@", QFile::encodeName(folder.path()));
+    test::preparePictureFile(folder, file);
     const QString name = folder.file(QStringLiteral("Moneta_Cent_01_1.jpg"));
     folder.write(QStringLiteral("Moneta_Cent_01_1.jpg"), file);
 
-    const QImage whole = decodePicture(file);
-    QCOMPARE(whole.isNull() ? QSize() : whole.size(), size);
     const CardPhoto photo = CardPhoto::fromFile(name, QSize(308, 308));
     QCOMPARE(photo.isNull() ? QSize() : photo.size(), size);
     QCOMPARE(readPicture(name, QSize(308, 308)).isNull(), !size.isValid());
 }
 
-void TestCards::photo_damageSeenWhateverTheLoggingRules()
-{
-    // Rules that silence the decoder's warnings must not silence the damage they tell of.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false\nqt.*=false"));
-    const QByteArray jpeg = test::jpegBytes(QSize(400, 300));
-    const bool refused = decodePicture(withScanCutShort(jpeg)).isNull();
-    const bool whole = !decodePicture(jpeg).isNull();
-    QLoggingCategory::setFilterRules(QString());
-    QVERIFY(refused);
-    QVERIFY(whole);
-}
-
 void TestCards::photo_bombsAreUnreadableWithinTheLimit_data()
 {
-    QTest::addColumn<QByteArray>("file");
-    const QByteArray tiny = test::jpegBytes(QSize(16, 16));
-    const QByteArray tinyProgressive = test::jpegBytes(QSize(16, 16), {.progressive = true});
-    QTest::newRow("60000 x 60000 in a few hundred bytes") << declaringSize(tiny, 60000, 60000);
-    // Few enough pixels to be read, but its decoder would keep 675 MB of coefficients.
-    QTest::newRow("progressive, 15000 x 15000") << declaringSize(tinyProgressive, 15000, 15000);
-    // The decoder finds the frame past bytes that are no segment of their own.
-    const QByteArray progressiveBomb = declaringSize(tinyProgressive, 15000, 15000);
-    QTest::newRow("progressive, behind bytes that are no marker")
-        << withBytesAfterFirstSegment(progressiveBomb, "\x32\x32\x32");
-    QTest::newRow("progressive, one stray byte after the start marker")
-        << withStrayByteAfterStart(declaringSize(tinyProgressive, 15000, 16000));
-    QTest::newRow("baseline, first scan of one component") << withFirstScanOfOneComponent(declaringSize(tiny, 15000, 16000));
-    // The decoder honours only the first frame header and refuses a second.
-    QTest::newRow("a second frame header declaring more") << withSecondFrame(tinyProgressive, 15000, 16000);
-    QTest::newRow("PNG, 60000 x 60000") << pngDeclaringSize(60000, 60000);
-    // Few enough pixels to be read, but 900 MB decoded whole.
-    QTest::newRow("PNG, 15000 x 15000") << pngDeclaringSize(15000, 15000);
+    test::addPictureBombRows();
 }
 
 void TestCards::photo_bombsAreUnreadableWithinTheLimit()
@@ -768,8 +758,6 @@ void TestCards::photo_bombsAreUnreadableWithinTheLimit()
     QFETCH(QByteArray, file);
     QVERIFY(!file.isEmpty() && file.size() < 1000);
     const qint64 before = test::peakMemoryMB();
-    QVERIFY(decodePicture(file, QSize(308, 308)).isNull());
-    QVERIFY(decodePicture(file).isNull());
     QVERIFY(CardPhoto::fromBytes(file, QSize(308, 308)).isNull());
     const qint64 grown = test::peakMemoryMB() - before;
     QVERIFY2(grown < 64, qPrintable(QStringLiteral("memory grew by %1 MB").arg(grown)));
@@ -777,17 +765,7 @@ void TestCards::photo_bombsAreUnreadableWithinTheLimit()
 
 void TestCards::photo_fewBitsAPixelHeldWithinTheLimit_data()
 {
-    QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QSize>("size"); // none: refused
-    const auto oneBit = [](QSize size, const char *format) {
-        QImage picture(size, QImage::Format_Mono);
-        picture.fill(1);
-        return pictureBytes(picture, format);
-    };
-    QTest::newRow("1-bit PNG, 2000 x 1500") << oneBit(QSize(2000, 1500), "PNG") << QSize(2000, 1500);
-    QTest::newRow("1-bit BMP, 2000 x 1500") << oneBit(QSize(2000, 1500), "BMP") << QSize(2000, 1500);
-    // 10 MB as decoded, but 324 MB at four bytes a pixel, as it is scaled and painted.
-    QTest::newRow("1-bit BMP, 9000 x 9000") << oneBit(QSize(9000, 9000), "BMP") << QSize();
+    test::addFewBitsAPixelRows();
 }
 
 void TestCards::photo_fewBitsAPixelHeldWithinTheLimit()
@@ -795,20 +773,16 @@ void TestCards::photo_fewBitsAPixelHeldWithinTheLimit()
     QFETCH(QByteArray, file);
     QFETCH(QSize, size);
     const qint64 before = test::peakMemoryMB();
-    const QImage framed = decodePicture(file, QSize(308, 308));
-    const QImage whole = decodePicture(file);
     const CardPhoto photo = CardPhoto::fromBytes(file, QSize(308, 308));
     const QImage zoomed = photo.picture(QSize(960, 540));
     const qint64 grown = test::peakMemoryMB() - before;
     QVERIFY2(grown < kPictureMemoryLimitMB, qPrintable(QStringLiteral("memory grew by %1 MB").arg(grown)));
     if (!size.isValid()) {
-        QVERIFY(framed.isNull() && whole.isNull() && photo.isNull());
+        QVERIFY(photo.isNull());
         return;
     }
-    QCOMPARE(whole.size(), size);
-    QCOMPARE(framed.size(), fittedWithin(size, QSize(308, 308)));
+    QCOMPARE(photo.size(), size);
     QCOMPARE(zoomed.size(), fittedWithin(size, QSize(960, 540)));
-    QCOMPARE(framed.pixelColor(framed.rect().center()).rgb(), whole.pixelColor(whole.rect().center()).rgb());
 }
 
 void TestCards::photo_cameraPhotoPastQtsDefaultLimit()

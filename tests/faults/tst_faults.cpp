@@ -1320,126 +1320,57 @@ void TestFaults::attachmentOpen()
 
 // ---- what stands in the card file's place ---------------------------------
 
-namespace {
-
-// Puts something other than a regular file where the card file belongs:
-// "link outside" (to a file of cards outside the program folder), "dangling
-// link", "fifo", "device" (a character device made here), "folder", "link to
-// /dev/zero". Gives why it cannot be made, empty when it was.
-QString putInPlace(const Stage &stage, const QString &kind)
-{
-    const QByteArray path = QFile::encodeName(stage.file(kCardFile));
-    int made = 0;
-    if (kind == QLatin1String("link outside"))
-        made = ::symlink(QFile::encodeName(stage.outside(QStringLiteral("schede.pro"), cardRecords(2))).constData(),
-                         path.constData());
-    else if (kind == QLatin1String("dangling link"))
-        made = ::symlink(QFile::encodeName(QFileInfo(stage.outside(QStringLiteral("x"), {})).path()
-                                           + QStringLiteral("/nuovo.pro")).constData(),
-                         path.constData());
-    else if (kind == QLatin1String("link to /dev/zero"))
-        made = ::symlink("/dev/zero", path.constData());
-    else if (kind == QLatin1String("fifo"))
-        made = ::mkfifo(path.constData(), 0666);
-    else if (kind == QLatin1String("device"))
-        made = ::mknod(path.constData(), S_IFCHR | 0666, makedev(1, 3));
-    else if (kind == QLatin1String("folder"))
-        made = ::mkdir(path.constData(), 0777);
-    return made == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// What is outside the program folder or in the card file's place, as lstat
-// and the bytes of a regular file give it.
-QString describe(const QString &path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return QStringLiteral("nothing");
-    QString what = QStringLiteral("mode %1 device %2").arg(info.st_mode, 0, 8).arg(info.st_rdev);
-    if (S_ISLNK(info.st_mode))
-        what += QStringLiteral(" to ") + QFile::symLinkTarget(path);
-    if (S_ISREG(info.st_mode)) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly))
-            what += QStringLiteral(" bytes ") + QString::fromLatin1(f.readAll().toHex());
-    }
-    return what;
-}
-
-QString outsideOf(const Stage &stage)
-{
-    return QFileInfo(stage.outside(QStringLiteral("x"), {})).path();
-}
-
-// Everything the user keeps outside the program folder, described.
-QStringList outsideFiles(const Stage &stage)
-{
-    QStringList described;
-    QDirIterator it(outsideOf(stage), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    while (it.hasNext())
-        described << it.next() + u' ' + describe(it.filePath());
-    described.sort();
-    return described;
-}
-
-}
-
 void TestFaults::cardFileInPlaceOfTheSave_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<InTheWay>("inTheWay");
     QTest::addColumn<QString>("label"); // empty: a new card
-    for (const char *kind : {"link outside", "dangling link", "fifo", "device", "folder"}) {
-        QTest::addRow("%s, new card", kind) << QString::fromLatin1(kind) << QString();
-        QTest::addRow("%s, card 1", kind) << QString::fromLatin1(kind) << QStringLiteral("1");
+    for (InTheWay kind :
+         {InTheWay::OutsideLink, InTheWay::DanglingLink, InTheWay::Fifo, InTheWay::Device, InTheWay::Folder}) {
+        const QByteArray name = inTheWayName(kind).toUtf8();
+        QTest::addRow("%s, new card", name.constData()) << kind << QString();
+        QTest::addRow("%s, card 1", name.constData()) << kind << QStringLiteral("1");
     }
 }
 
 void TestFaults::cardFileInPlaceOfTheSave()
 {
-    QFETCH(QString, kind);
+    QFETCH(InTheWay, inTheWay);
     QFETCH(QString, label);
     Stage stage(Fault::Replaced); // a plain program folder; nothing is replaced here
-    const QString refused = putInPlace(stage, kind);
-    if (!refused.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("cannot make a %1 here: %2").arg(kind, refused)));
+    const Obstacle obstacle(stage.file(kCardFile), inTheWay, userFolder(stage), cardRecords(2));
+    OBSTACLE_OR_SKIP(obstacle);
     Editor e;
     if (!label.isEmpty())
-        e.window.MostraScheda(cardWith(QStringLiteral("Moneta 1")), 1);
+        e.window.showCard(cardWith(QStringLiteral("Moneta 1")), 1);
     e.fillRequired(QStringLiteral("Nuova"));
     e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
     const Snapshot before = stage.snap();
-    const QString inPlace = describe(stage.file(kCardFile));
-    const QStringList outside = outsideFiles(stage);
     e.click("cmdSalva");
     VERIFY_DIALOGS_DONE(e.dialogs);
     QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
     QCOMPARE(e.window.lblPosizione->text(), label);
-    QCOMPARE(describe(stage.file(kCardFile)), inPlace);
-    QCOMPARE(outsideFiles(stage), outside);
-    account(kind, label.isEmpty() ? "card save (append)" : "card save (overwrite)",
-            QStringLiteral("access error, nothing written"), before, stage.snap(), true);
+    accountInTheWay(inTheWay, label.isEmpty() ? "card save (append)" : "card save (overwrite)",
+                    QStringLiteral("access error, nothing written"), obstacle, before, stage.snap());
 }
 
 void TestFaults::cardFileInPlaceOfTheReaders_data()
 {
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<InTheWay>("inTheWay");
     QTest::addColumn<QString>("reader");
-    for (const char *kind : {"fifo", "link to /dev/zero", "device", "link outside"}) {
-        QTest::addRow("%s, navigation", kind) << QString::fromLatin1(kind) << QStringLiteral("navigation");
-        QTest::addRow("%s, search list", kind) << QString::fromLatin1(kind) << QStringLiteral("search list");
+    for (InTheWay kind : {InTheWay::Fifo, InTheWay::ZeroLink, InTheWay::Device, InTheWay::OutsideLink}) {
+        const QByteArray name = inTheWayName(kind).toUtf8();
+        QTest::addRow("%s, navigation", name.constData()) << kind << QStringLiteral("navigation");
+        QTest::addRow("%s, search list", name.constData()) << kind << QStringLiteral("search list");
     }
 }
 
 void TestFaults::cardFileInPlaceOfTheReaders()
 {
-    QFETCH(QString, kind);
+    QFETCH(InTheWay, inTheWay);
     QFETCH(QString, reader);
     Stage stage(Fault::Replaced); // a plain program folder; nothing is replaced here
-    const QString refused = putInPlace(stage, kind);
-    if (!refused.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("cannot make a %1 here: %2").arg(kind, refused)));
-    const QString inPlace = describe(stage.file(kCardFile));
-    const QStringList outside = outsideFiles(stage);
+    const Obstacle obstacle(stage.file(kCardFile), inTheWay, userFolder(stage), cardRecords(2));
+    OBSTACLE_OR_SKIP(obstacle);
     Editor e;
     if (reader == QLatin1String("navigation")) {
         e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
@@ -1454,10 +1385,9 @@ void TestFaults::cardFileInPlaceOfTheReaders()
         QCOMPARE(search.list->model()->rowCount(), 0);
     }
     VERIFY_DIALOGS_DONE(e.dialogs);
-    QCOMPARE(describe(stage.file(kCardFile)), inPlace);
-    QCOMPARE(outsideFiles(stage), outside);
+    obstacle.verifyUnchanged();
     QVERIFY2(test::peakMemoryMB() < 400, qPrintable(QString::number(test::peakMemoryMB())));
-    outcomes() << Outcome{kind, QStringLiteral("card file read (") + reader + u')',
+    outcomes() << Outcome{inTheWayName(inTheWay), QStringLiteral("card file read (") + reader + u')',
                           QStringLiteral("access error at once, nothing read"), 0};
 }
 

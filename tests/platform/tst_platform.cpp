@@ -3,10 +3,15 @@
 #include "platform/files.h"
 #include "platform/formats.h"
 #include "platform/inifile.h"
+#include "platform/picture.h"
 #include "platform/text.h"
+#include "testsupport/builders.h"
 #include "testsupport/failingfiles.h"
+#include "testsupport/memory.h"
+#include "testsupport/pictures.h"
 #include "testsupport/testfolder.h"
 
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -15,6 +20,15 @@ using namespace calvetra;
 class TestPlatform : public QObject {
     Q_OBJECT
 private slots:
+    // First, before anything large is built, so the peak memory they measure is their own.
+    void picture_bombsAreUnreadableWithinTheLimit_data();
+    void picture_bombsAreUnreadableWithinTheLimit();
+    void picture_fewBitsAPixelHeldWithinTheLimit_data();
+    void picture_fewBitsAPixelHeldWithinTheLimit();
+    void picture_onlyWholeJpegPngOrBmp_data();
+    void picture_onlyWholeJpegPngOrBmp();
+    void picture_damageSeenWhateverTheLoggingRules();
+
     void cp1252_everyByteRoundTrips();
     void cp1252_mapsKnownCharacters_data();
     void cp1252_mapsKnownCharacters();
@@ -46,6 +60,7 @@ private slots:
     void formats_longTimeWithoutTheZone_data();
     void formats_longTimeWithoutTheZone();
     void formats_noLocaleLeavesTracesOfTheZone();
+
 };
 
 void TestPlatform::cp1252_everyByteRoundTrips()
@@ -395,6 +410,72 @@ void TestPlatform::formats_noLocaleLeavesTracesOfTheZone()
         const QChar separator = dateSeparatorOf(locale);
         QVERIFY2(separator.isPrint() && !separator.isSpace(), qPrintable(locale.name()));
     }
+}
+
+void TestPlatform::picture_bombsAreUnreadableWithinTheLimit_data()
+{
+    test::addPictureBombRows();
+}
+
+void TestPlatform::picture_bombsAreUnreadableWithinTheLimit()
+{
+    QFETCH(QByteArray, file);
+    QVERIFY(!file.isEmpty() && file.size() < 1000);
+    const qint64 before = test::peakMemoryMB();
+    QVERIFY(decodePicture(file, QSize(308, 308)).isNull());
+    QVERIFY(decodePicture(file).isNull());
+    const qint64 grown = test::peakMemoryMB() - before;
+    QVERIFY2(grown < 64, qPrintable(QStringLiteral("memory grew by %1 MB").arg(grown)));
+}
+
+void TestPlatform::picture_fewBitsAPixelHeldWithinTheLimit_data()
+{
+    test::addFewBitsAPixelRows();
+}
+
+void TestPlatform::picture_fewBitsAPixelHeldWithinTheLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    const qint64 before = test::peakMemoryMB();
+    const QImage framed = decodePicture(file, QSize(308, 308));
+    const QImage whole = decodePicture(file);
+    const qint64 grown = test::peakMemoryMB() - before;
+    QVERIFY2(grown < kPictureMemoryLimitMB, qPrintable(QStringLiteral("memory grew by %1 MB").arg(grown)));
+    if (!size.isValid()) {
+        QVERIFY(framed.isNull() && whole.isNull());
+        return;
+    }
+    QCOMPARE(whole.size(), size);
+    QCOMPARE(framed.size(), fittedWithin(size, QSize(308, 308)));
+    QCOMPARE(framed.pixelColor(framed.rect().center()).rgb(), whole.pixelColor(whole.rect().center()).rgb());
+}
+
+void TestPlatform::picture_onlyWholeJpegPngOrBmp_data()
+{
+    test::addWholeOrRefusedPictureRows();
+}
+
+void TestPlatform::picture_onlyWholeJpegPngOrBmp()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QSize, size);
+    test::TestFolder folder;
+    test::preparePictureFile(folder, file);
+    const QImage whole = decodePicture(file);
+    QCOMPARE(whole.isNull() ? QSize() : whole.size(), size);
+}
+
+void TestPlatform::picture_damageSeenWhateverTheLoggingRules()
+{
+    // Rules that silence the decoder's warnings must not silence the damage they tell of.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio.jpeg.warning=false\nqt.*=false"));
+    const QByteArray jpeg = test::jpegBytes(QSize(400, 300));
+    const bool refused = decodePicture(test::withScanCutShort(jpeg)).isNull();
+    const bool whole = !decodePicture(jpeg).isNull();
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY(refused);
+    QVERIFY(whole);
 }
 
 QTEST_MAIN(TestPlatform)

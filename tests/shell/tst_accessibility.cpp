@@ -24,6 +24,7 @@
 #include "shell/frmcambiapassword.h"
 #include "shell/frmpassword.h"
 #include "shell/startup.h"
+#include "testsupport/builders.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
@@ -45,17 +46,6 @@ using namespace calvetra;
 namespace {
 
 const QString kSaved = QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
-
-TSchedaMoneta coin(const QString &descrizione, const QString &nazione, const QString &mancolista = wantListNo())
-{
-    TSchedaMoneta card;
-    card.Codice = QStringLiteral("C-") + descrizione;
-    card.Descrizione = descrizione;
-    card.Nazione = nazione;
-    card.Anno = QStringLiteral("2002");
-    card.Mancolista = mancolista;
-    return card;
-}
 
 struct Program {
     test::TestFolder folder;
@@ -404,8 +394,9 @@ void TestAccessibility::tabChain_commandsFollowTheFormsOwnOrder()
 void TestAccessibility::pressAction_runsTheCommand()
 {
     Program p;
-    p.addCards(TCategoria::Euro_02, {coin(QStringLiteral("Moneta 1"), QStringLiteral("Italia")),
-                                     coin(QStringLiteral("Moneta 2"), QStringLiteral("Francia"))});
+    p.addCards(TCategoria::Euro_02,
+               {test::coin(QStringLiteral("C-Moneta 1"), QStringLiteral("Moneta 1"), QStringLiteral("Italia")),
+                test::coin(QStringLiteral("C-Moneta 2"), QStringLiteral("Moneta 2"), QStringLiteral("Francia"))});
     const auto press = [](QWidget *command) {
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(command);
         QVERIFY(iface && iface->actionInterface());
@@ -500,8 +491,12 @@ void TestAccessibility::pictureCommand_spaceAndEnterRunItAndOnlyTheKeyboardFocus
 void TestAccessibility::lists_enterAndTheLinesActionLoadTheCard()
 {
     Program p;
-    p.addCards(TCategoria::Euro_02, {coin(QStringLiteral("Moneta 1"), QStringLiteral("Italia"), wantListYes()),
-                                     coin(QStringLiteral("Moneta 2"), QStringLiteral("Francia"), wantListYes())});
+    const QString year = QStringLiteral("2002");
+    p.addCards(TCategoria::Euro_02,
+               {test::coin(QStringLiteral("C-Moneta 1"), QStringLiteral("Moneta 1"), QStringLiteral("Italia"), year,
+                           wantListYes()),
+                test::coin(QStringLiteral("C-Moneta 2"), QStringLiteral("Moneta 2"), QStringLiteral("Francia"), year,
+                           wantListYes())});
     TfrmArchivio *editor = p.editor();
     editor->show();
 
@@ -545,8 +540,8 @@ void TestAccessibility::keyboard_aWholeRoundWithoutTheMouse()
     Program p;
     p.folder.write(QStringLiteral("unins000.dll"),
                    "[Accesso]\r\nValore=" + EncryptHex(QStringLiteral("MONETE2002")).toLatin1() + "\r\n");
-    p.addCards(TCategoria::Euro_02, {coin(QStringLiteral("Moneta 1"), QStringLiteral("Italia")),
-                                     coin(QStringLiteral("Moneta 2"), QStringLiteral("Italia"))});
+    p.addCards(TCategoria::Euro_02,
+               {test::cardWith(QStringLiteral("Moneta 1")), test::cardWith(QStringLiteral("Moneta 2"))});
     p.windows.start();
     QVERIFY(QTest::qWaitForWindowActive(p.windows.frmPassword()));
 

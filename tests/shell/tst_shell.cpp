@@ -108,8 +108,8 @@ private slots:
 
     void change_okNeedsThreeNonBlankTexts();
     void change_enterCyclesThroughTheEdits();
-    void change_wrongOldPassword();
-    void change_mismatchedConfirmation();
+    void change_refusedKeepsThePassword_data();
+    void change_refusedKeepsThePassword();
     void change_success();
     void change_newPasswordTheStoreCannotHold_data();
     void change_newPasswordTheStoreCannotHold();
@@ -357,40 +357,40 @@ void TestShell::change_enterCyclesThroughTheEdits()
     VERIFY_DIALOGS_DONE(p.dialogs);
 }
 
-void TestShell::change_wrongOldPassword()
+void TestShell::change_refusedKeepsThePassword_data()
 {
-    Program p;
-    storePassword(p.folder, QStringLiteral("MONETE2002"));
-    p.start();
-    openChange(p);
-    TfrmCambiaPassword *c = p.change();
-    typeChange(c, QStringLiteral("sbagliata"), QStringLiteral("nuova"), QStringLiteral("nuova"));
-    p.dialogs.expectMessage(kOldWrong);
-    QTest::mouseClick(c->cmdOK, Qt::LeftButton);
-    VERIFY_DIALOGS_DONE(p.dialogs);
-    QCOMPARE(c->txtPasswordOld->text(), QString());
-    QCOMPARE(c->txtPasswordNew->text(), QStringLiteral("nuova"));
-    QCOMPARE(c->txtConferma->text(), QStringLiteral("nuova"));
-    QCOMPARE(c->focusWidget(), c->txtPasswordOld);
-    QVERIFY(!c->cmdOK->isEnabled());
-    QCOMPARE(readPassword(), QStringLiteral("MONETE2002"));
+    QTest::addColumn<QString>("oldPassword");
+    QTest::addColumn<QString>("newPassword");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("left"); // what the old, new and confirmation edits hold afterwards
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("wrong old password") << "sbagliata" << "nuova" << "nuova" << kOldWrong
+                                        << QStringList{QString(), "nuova", "nuova"} << "txtPasswordOld";
+    QTest::newRow("mismatched confirmation") << "monete2002" << "Nuova" << "nuova" << kMismatch
+                                             << QStringList{"monete2002", QString(), QString()} << "txtPasswordNew";
 }
 
-void TestShell::change_mismatchedConfirmation()
+void TestShell::change_refusedKeepsThePassword()
 {
+    QFETCH(QString, oldPassword);
+    QFETCH(QString, newPassword);
+    QFETCH(QString, confirmation);
+    QFETCH(QString, message);
+    QFETCH(QStringList, left);
+    QFETCH(QString, focus);
     Program p;
     storePassword(p.folder, QStringLiteral("MONETE2002"));
     p.start();
     openChange(p);
     TfrmCambiaPassword *c = p.change();
-    typeChange(c, QStringLiteral("monete2002"), QStringLiteral("Nuova"), QStringLiteral("nuova"));
-    p.dialogs.expectMessage(kMismatch);
+    typeChange(c, oldPassword, newPassword, confirmation);
+    p.dialogs.expectMessage(message);
     QTest::mouseClick(c->cmdOK, Qt::LeftButton);
     VERIFY_DIALOGS_DONE(p.dialogs);
-    QCOMPARE(c->txtPasswordOld->text(), QStringLiteral("monete2002"));
-    QCOMPARE(c->txtPasswordNew->text(), QString());
-    QCOMPARE(c->txtConferma->text(), QString());
-    QCOMPARE(c->focusWidget(), c->txtPasswordNew);
+    QCOMPARE((QStringList{c->txtPasswordOld->text(), c->txtPasswordNew->text(), c->txtConferma->text()}), left);
+    QCOMPARE(c->focusWidget()->objectName(), focus);
+    QVERIFY(!c->cmdOK->isEnabled());
     QCOMPARE(readPassword(), QStringLiteral("MONETE2002"));
 }
 
