@@ -270,16 +270,17 @@ void TestAccessibility::window_commandsAndFieldsAreNamed_data()
     QTest::newRow("change password") << "change password" << QStringList();
     QTest::newRow("main menu") << "main menu" << menu();
     QTest::newRow("card editor") << "card editor" << QStringList();
-    QTest::newRow("zoom") << "zoom" << QStringList{"imgFoto=Fai clic sulla foto per chiudere questa finestra"};
+    // Named for what pressing them does, not by the caption or the field beside them.
+    QTest::newRow("zoom") << "zoom" << QStringList{"imgFoto=Chiudi la foto ingrandita"};
     QTest::newRow("attachments") << "attachments"
-                                 << QStringList{QString::fromUtf8("imgCancella01=Nome 1° file allegato:"),
-                                                QString::fromUtf8("imgCancella02=Nome 2° file allegato:"),
-                                                QString::fromUtf8("imgCancella03=Nome 3° file allegato:")};
+                                 << QStringList{QString::fromUtf8("imgCancella01=Cancella il nome del 1° file allegato"),
+                                                QString::fromUtf8("imgCancella02=Cancella il nome del 2° file allegato"),
+                                                QString::fromUtf8("imgCancella03=Cancella il nome del 3° file allegato")};
     QTest::newRow("webcam") << "webcam" << QStringList();
     QTest::newRow("search criteria") << "search criteria" << QStringList();
     QTest::newRow("search results") << "search results" << QStringList();
     QTest::newRow("want list") << "want list" << QStringList();
-    QTest::newRow("slide show") << "slide show" << QStringList{"imgFoto=Slide Show Calvetra"};
+    QTest::newRow("slide show") << "slide show" << QStringList{"imgFoto=Chiudi lo slide show"};
     QTest::newRow("print") << "print" << QStringList();
     QTest::newRow("preview") << "preview" << QStringList();
     QTest::newRow("export") << "export" << QStringList();
