@@ -231,7 +231,10 @@ private slots:
     void tabChain_commandsFollowTheFormsOwnOrder();
     void pressAction_runsTheCommand();
     void pictureCommand_spaceAndEnterRunItAndOnlyTheKeyboardFocusShowsTheMark();
-    void lists_enterAndTheLinesActionLoadTheCard();
+    void lists_theCurrentLineLoadsItsCard_data();
+    void lists_theCurrentLineLoadsItsCard();
+    void lists_enterOnAnEmptyListDoesNothing();
+    void lists_linesAreListItemsWithAPressAction();
     void keyboard_aWholeRoundWithoutTheMouse();
 };
 
@@ -498,27 +501,97 @@ void TestAccessibility::pictureCommand_spaceAndEnterRunItAndOnlyTheKeyboardFocus
     QCOMPARE(command->grab().toImage(), atRest);
 }
 
-void TestAccessibility::lists_enterAndTheLinesActionLoadTheCard()
+void TestAccessibility::lists_theCurrentLineLoadsItsCard_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Keys once Tab has brought the focus into the list; "press" is the
+    // press action of the line assistive tools hear as the current one.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("loaded"); // the card then in the card editor
+    for (const char *kind : {"search results", "want list"}) {
+        QTest::addRow("%s: Enter", kind) << kind << QStringList{"Return"} << "1";
+        QTest::addRow("%s: Home, Enter", kind) << kind << QStringList{"Home", "Return"} << "1";
+        QTest::addRow("%s: Down, Enter", kind) << kind << QStringList{"Down", "Enter"} << "2";
+        QTest::addRow("%s: End, Up, Enter", kind) << kind << QStringList{"End", "Up", "Return"} << "2";
+        QTest::addRow("%s: the current line's press action", kind) << kind << QStringList{"press"} << "1";
+    }
+}
+
+void TestAccessibility::lists_theCurrentLineLoadsItsCard()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, loaded);
+    Program p;
+    p.addCards(TCategoria::Euro_02, {coin(QStringLiteral("Moneta 1"), QStringLiteral("Italia"), wantListYes()),
+                                     coin(QStringLiteral("Moneta 2"), QStringLiteral("Francia"), wantListYes()),
+                                     coin(QStringLiteral("Moneta 3"), QStringLiteral("Spagna"), wantListYes())});
+    TfrmArchivio *editor = p.editor();
+    editor->show();
+    std::unique_ptr<QDialog> window;
+    if (kind == u"want list") {
+        window = std::make_unique<TfrmMancolista>(editor, *editor);
+    } else {
+        auto *search = new TfrmTrova(editor, p.windows.wiring(), TCategoria::Euro_02);
+        window.reset(search);
+        search->lblMemory->setText(editor->descriptor().SiglaCategoria);
+    }
+    window->show();
+    activate(window.get());
+    if (qobject_cast<TfrmTrova *>(window.get())) {
+        // Every card listed, by the keyboard.
+        tabTo(QStringLiteral("btnCerca"));
+        key(Qt::Key_Space);
+    }
+    tabTo(QStringLiteral("lstRecords"));
+    QListView *list = window->findChild<QListView *>(QStringLiteral("lstRecords"));
+    QCOMPARE(list->model()->rowCount(), 3);
+    // The first line is current, and nothing is selected.
+    QCOMPARE(list->currentIndex().row(), 0);
+    QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+
+    for (const QString &k : std::as_const(keys)) {
+        if (k == u"press") {
+            QAccessibleInterface *lines = QAccessible::queryAccessibleInterface(list);
+            QAccessibleInterface *current = nullptr;
+            for (int i = 0; i < lines->childCount(); ++i) {
+                if (lines->child(i)->state().focused)
+                    current = lines->child(i);
+            }
+            QVERIFY2(current, "no line is current for assistive tools");
+            current->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            key(Qt::Key(QKeySequence::fromString(k)[0].key()));
+        }
+    }
+    QVERIFY(!window->isVisible());
+    QCOMPARE(editor->lblPosizione->text(), loaded);
+    QCOMPARE(editor->txtDescrizione->text(), QStringLiteral("Moneta ") + loaded);
+    VERIFY_DIALOGS_DONE(p.dialogs);
+}
+
+void TestAccessibility::lists_enterOnAnEmptyListDoesNothing()
+{
+    Program p;
+    TfrmArchivio *editor = p.editor();
+    editor->show();
+    TfrmMancolista wants(editor, *editor);
+    wants.show();
+    activate(&wants);
+    tabTo(QStringLiteral("lstRecords"));
+    key(Qt::Key_Return);
+    QVERIFY(wants.isVisible());
+    QCOMPARE(editor->lblPosizione->text(), QString());
+    VERIFY_DIALOGS_DONE(p.dialogs);
+}
+
+void TestAccessibility::lists_linesAreListItemsWithAPressAction()
 {
     Program p;
     p.addCards(TCategoria::Euro_02, {coin(QStringLiteral("Moneta 1"), QStringLiteral("Italia"), wantListYes()),
                                      coin(QStringLiteral("Moneta 2"), QStringLiteral("Francia"), wantListYes())});
     TfrmArchivio *editor = p.editor();
     editor->show();
-
-    // Enter with no line selected does nothing.
-    {
-        TfrmMancolista wants(editor, *editor);
-        wants.show();
-        QVERIFY(QTest::qWaitForWindowActive(&wants));
-        wants.list->lstRecords->selectionModel()->clear();
-        wants.list->lstRecords->setFocus();
-        key(Qt::Key_Return);
-        QVERIFY(wants.isVisible());
-        QCOMPARE(editor->lblPosizione->text(), QString());
-    }
-
-    // The list's lines, and the press action of the second.
     TfrmMancolista wants(editor, *editor);
     wants.show();
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(wants.list->lstRecords);
