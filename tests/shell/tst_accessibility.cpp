@@ -218,6 +218,18 @@ void inModal(F keystrokes)
     });
 }
 
+// The window as it is drawn with no control focused.
+QImage lookWithoutFocus(QWidget *window)
+{
+    QWidget *focus = window->focusWidget();
+    if (focus)
+        focus->clearFocus();
+    const QImage look = window->grab().toImage();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return look;
+}
+
 }
 
 class TestAccessibility : public QObject {
@@ -231,6 +243,8 @@ private slots:
     void tabChain_commandsFollowTheFormsOwnOrder();
     void pressAction_runsTheCommand();
     void pictureCommand_spaceAndEnterRunItAndOnlyTheKeyboardFocusShowsTheMark();
+    void focusMark_onlyOnceAKeyMovedTheFocus_data();
+    void focusMark_onlyOnceAKeyMovedTheFocus();
     void lists_theCurrentLineLoadsItsCard_data();
     void lists_theCurrentLineLoadsItsCard();
     void lists_enterOnAnEmptyListDoesNothing();
@@ -499,6 +513,62 @@ void TestAccessibility::pictureCommand_spaceAndEnterRunItAndOnlyTheKeyboardFocus
 
     other->setFocus();
     QCOMPARE(command->grab().toImage(), atRest);
+}
+
+void TestAccessibility::focusMark_onlyOnceAKeyMovedTheFocus_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("main menu") << "main menu";
+    QTest::newRow("main menu, back from a card editor left by the keyboard") << "main menu, back";
+    QTest::newRow("zoom") << "zoom";
+    QTest::newRow("slide show") << "slide show";
+    QTest::newRow("export") << "export";
+    QTest::newRow("print") << "print";
+}
+
+void TestAccessibility::focusMark_onlyOnceAKeyMovedTheFocus()
+{
+    QFETCH(QString, kind);
+    Program p;
+    std::vector<std::unique_ptr<QWidget>> owned;
+    QWidget *window = buildWindow(kind.section(u',', 0, 0), p, owned);
+    QVERIFY(window);
+    window->show();
+    activate(window);
+    if (kind == u"main menu, back") {
+        // Marks shown, then a catalogue opened and its card editor left with keys only.
+        key(Qt::Key_Tab);
+        tabTo(QStringLiteral("imgEuro_02"));
+        key(Qt::Key_Space);
+        activate(p.editor());
+        tabTo(QStringLiteral("cmdEsci"));
+        key(Qt::Key_Space);
+        QVERIFY(window->isVisible());
+        activate(window);
+    }
+    // Opened, and given the keyboard as a window manager does: the focus is
+    // on a control, and the window looks as if none had it.
+    QWidget *focus = focused();
+    QVERIFY(focus && focus->window() == window);
+    QCOMPARE(window->grab().toImage(), lookWithoutFocus(window));
+
+    // A Tab shows where the focus is.
+    key(Qt::Key_Tab);
+    focus = focused();
+    QVERIFY(focus);
+    const QImage marked = focus->grab().toImage();
+    focus->clearFocus();
+    QVERIFY2(focus->grab().toImage() != marked, qPrintable(focus->objectName() + QStringLiteral(" shows no mark")));
+    focus->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(focus->grab().toImage(), marked);
+
+    // A mouse button pressed in the window hides it again.
+    QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, QPoint(1, 1));
+    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, QPoint(1, 1));
+    QCOMPARE(focused(), focus);
+    QCOMPARE(window->grab().toImage(), lookWithoutFocus(window));
+    window->hide();
+    VERIFY_DIALOGS_DONE(p.dialogs);
 }
 
 void TestAccessibility::lists_theCurrentLineLoadsItsCard_data()
