@@ -24,17 +24,21 @@ constexpr int kSlotStep = 120;
 struct SlotForm {
     const char *fileCaption;
     const char *descriptionCaption;
+    const char *clearName; // for assistive tools
     Handler browse, open, clear, nameChanged;
 };
 
 const SlotForm kSlotForms[TfrmAllegaCartella::SlotCount] = {
-    {"Nome 1° file allegato:", "Descrizione 1° file allegato:", &TfrmAllegaCartella::btnSfoglia01Click,
+    {"Nome 1° file allegato:", "Descrizione 1° file allegato:",
+     "Cancella il nome del 1° file allegato", &TfrmAllegaCartella::btnSfoglia01Click,
      &TfrmAllegaCartella::btnApri01Click, &TfrmAllegaCartella::imgCancella01Click,
      &TfrmAllegaCartella::txtFile01Change},
-    {"Nome 2° file allegato:", "Descrizione 2° file allegato:", &TfrmAllegaCartella::btnSfoglia02Click,
+    {"Nome 2° file allegato:", "Descrizione 2° file allegato:",
+     "Cancella il nome del 2° file allegato", &TfrmAllegaCartella::btnSfoglia02Click,
      &TfrmAllegaCartella::btnApri02Click, &TfrmAllegaCartella::imgCancella02Click,
      &TfrmAllegaCartella::txtFile02Change},
-    {"Nome 3° file allegato:", "Descrizione 3° file allegato:", &TfrmAllegaCartella::btnSfoglia03Click,
+    {"Nome 3° file allegato:", "Descrizione 3° file allegato:",
+     "Cancella il nome del 3° file allegato", &TfrmAllegaCartella::btnSfoglia03Click,
      &TfrmAllegaCartella::btnApri03Click, &TfrmAllegaCartella::imgCancella03Click,
      &TfrmAllegaCartella::txtFile03Change},
 };
@@ -91,8 +95,8 @@ void TfrmAllegaCartella::buildForm()
         Picture *clear = placePicture(c, numbered("imgCancella", n).constData(), {370, 108 + dy, 22, 22},
                                       QStringLiteral("img_cancella"));
         clear->setClickable(true);
-        // It has no caption of its own: named by the caption of the name it clears.
-        clear->setAccessibleName(QString::fromUtf8(form.fileCaption));
+        // It has no caption of its own: named by what it does to the name beside it.
+        clear->setAccessibleName(QString::fromUtf8(form.clearName));
         clears[std::size_t(i)] = clear;
 
         QPushButton *browse = placeButton(c, numbered("btnSfoglia", n).constData(), {400, 104 + dy, 86, 28},

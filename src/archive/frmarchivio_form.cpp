@@ -179,6 +179,13 @@ const ShapeSpec kShapes[] = {
     {"shpInfo", {4, 656, 988, 32}, Qt::black, Qt::black, QColor(), 4},
 };
 
+// The description banner's box and the line under it leave the status line
+// alone: a move over them, untracked, reaches neither them nor the card.
+bool clearsStatusLine(const ShapeSpec &shape)
+{
+    return qstrcmp(shape.name, "bkgNome") != 0 && qstrcmp(shape.name, "linSepara") != 0;
+}
+
 }
 
 QString TfrmArchivio::hint(const QString &controlName, const TDescrittoreCategoria &category)
@@ -240,8 +247,11 @@ void TfrmArchivio::buildForm()
         connect(control, &std::remove_pointer_t<decltype(control)>::mouseMoved, this, &TfrmArchivio::FormMouseMove);
     };
     clearsStatus(background); // the window round the card
-    for (const ShapeSpec &shape : kShapes)
-        clearsStatus(placeShape(c, shape));
+    for (const ShapeSpec &shape : kShapes) {
+        GradientBox *box = placeShape(c, shape);
+        if (clearsStatusLine(shape))
+            clearsStatus(box);
+    }
 
     imgFoto = place<Picture>(c, "imgFoto", 16, 74, 308, 308);
     clearsStatus(imgFoto);

@@ -11,7 +11,8 @@ TfrmZoom::TfrmZoom(QWidget *owner)
     : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmZoom"));
-    const PhotoPanel panel = makePhotoWindow(this, QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"));
+    const PhotoPanel panel = makePhotoWindow(this, QStringLiteral(" Fai clic sulla foto per chiudere questa finestra"),
+                                             QStringLiteral("Chiudi la foto ingrandita"));
     panContainer = panel.container;
     imgFoto = panel.photo;
     onLeftClick(panContainer, [this] { panContainerClick(); });

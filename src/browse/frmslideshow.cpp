@@ -23,7 +23,8 @@ TfrmSlideshow::TfrmSlideshow(QWidget *owner, TCategoria category)
     : QDialog(owner), m_descriptor(calvetra::descriptor(category))
 {
     setObjectName(QStringLiteral("frmSlideshow_") + m_descriptor.NomeCategoria);
-    const PhotoPanel panel = makePhotoWindow(this, QStringLiteral(" Slide Show Calvetra"));
+    const PhotoPanel panel =
+        makePhotoWindow(this, QStringLiteral(" Slide Show Calvetra"), QStringLiteral("Chiudi lo slide show"));
     panContainer = panel.container;
     imgFoto = panel.photo;
     onLeftClick(panContainer, [this] { panContainerClick(); });

@@ -333,6 +333,8 @@ void TestCardEditor::window_backgroundClearsTheHint_data()
     QTest::newRow("a caption on the section") << "lblCodice" << QPoint(3, 3) << true;
     QTest::newRow("a caption of the lowest row") << "lblNote" << QPoint(3, 3) << true;
     QTest::newRow("the description banner") << "icoDescrizione" << centre << true;
+    QTest::newRow("the banner's box, beside the banner") << "bkgNome" << QPoint(3, 40) << false;
+    QTest::newRow("the line under the banner") << "linSepara" << QPoint(300, 1) << false;
     QTest::newRow("a field") << "txtCodice" << centre << false;
     QTest::newRow("a combo edit") << "txtRarita" << QPoint(10, 10) << false;
 }

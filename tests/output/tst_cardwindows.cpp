@@ -13,9 +13,11 @@
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -85,6 +87,7 @@ private slots:
     void escapeClosesNothing();
     void printFailureKeepsTheWindowOpen();
     void previewPrintsTheSamePage();
+    void previewCommandsByTheKeyboard();
 };
 
 void TestCardWindows::form_data()
@@ -309,6 +312,106 @@ void TestCardWindows::previewPrintsTheSamePage()
     const QString text = pdfText(previewed);
     QVERIFY(text.contains(QStringLiteral("Città del Vaticano [2005]")));
     QCOMPARE(withoutFooter(text), withoutFooter(pdfText(printed)));
+}
+
+void TestCardWindows::previewCommandsByTheKeyboard()
+{
+    Editor editor;
+    const QString printed = editor.folder.file(QStringLiteral("anteprima.pdf"));
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrintDialog(printed);
+    TfrmAnteprima dialog(&editor.window, editor.window);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const auto focusName = [] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus ? focus->accessibleName() : QString();
+    };
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    const QString print = QStringLiteral("Stampa il documento");
+    const QString zoom = QStringLiteral("Scegli lo zoom della pagina");
+    const QString fullScreen = QStringLiteral("Mostra l'anteprima a schermo intero");
+    const QString close = QStringLiteral("Chiudi l'anteprima");
+
+    bool seen = false;
+    const auto keystrokes = [&](report::PreviewWindow *preview) {
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Anteprima - Scheda Moneta"));
+        preview->activateWindow();
+        QVERIFY(QTest::qWaitFor([preview] { return QApplication::activeWindow() == preview; }));
+        // The four commands come first in the Tab chain, each named for
+        // assistive tools by what it does, then the page.
+        QStringList chain{focusName()};
+        for (int i = 0; i < 5; ++i) {
+            press(Qt::Key_Tab);
+            chain << focusName();
+        }
+        QCOMPARE(chain, (QStringList{print, zoom, fullScreen, close, QStringLiteral("Pagina del documento"), print}));
+        for (const QString &name : {print, zoom, fullScreen, close}) {
+            QWidget *command = nullptr;
+            for (QWidget *w : preview->findChildren<QWidget *>()) {
+                if (w->accessibleName() == name)
+                    command = w;
+            }
+            QVERIFY(command);
+            // A button, or for full screen a toggle, with its action.
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(command);
+            const QStringList actions = iface->actionInterface()->actionNames();
+            QVERIFY2(actions.contains(QAccessibleActionInterface::pressAction())
+                         || actions.contains(QAccessibleActionInterface::toggleAction()),
+                     qPrintable(name));
+        }
+
+        // Space prints through the print dialog.
+        QCOMPARE(focusName(), print);
+        press(Qt::Key_Space);
+        QVERIFY(QFileInfo::exists(printed));
+
+        // Enter on Zoom opens its levels; the keyboard picks one.
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), zoom);
+        press(Qt::Key_Return);
+        auto *levels = preview->findChild<QMenu *>();
+        QVERIFY(levels && levels->isVisible());
+        QTest::keyClick(levels, Qt::Key_Down);
+        QTest::keyClick(levels, Qt::Key_Return);
+        QVERIFY(!levels->isVisible());
+        QCOMPARE(preview->view()->zoomFactor(), 0.5);
+        // So does its press action, for assistive tools.
+        QAccessible::queryAccessibleInterface(QApplication::focusWidget())
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(levels->isVisible());
+        QTest::keyClick(levels, Qt::Key_Escape);
+        QVERIFY(!levels->isVisible());
+
+        // Full screen and back.
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), fullScreen);
+        press(Qt::Key_Space);
+        QVERIFY(preview->isFullScreen());
+        press(Qt::Key_Return);
+        QVERIFY(!preview->isFullScreen());
+
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), close);
+        seen = true;
+        press(Qt::Key_Return);
+        QVERIFY(!preview->isVisible());
+    };
+    whenModal([&](QWidget *modal) {
+        auto *preview = qobject_cast<report::PreviewWindow *>(modal);
+        QVERIFY(preview);
+        keystrokes(preview);
+        // A failed check leaves no window waiting.
+        if (auto *levels = preview->findChild<QMenu *>())
+            levels->close();
+        preview->close();
+    });
+    QTest::keyClick(dialog.btnStampa, Qt::Key_Space);
+    QVERIFY(seen);
+    VERIFY_DIALOGS_DONE(dialogs);
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(TestCardWindows)

@@ -208,6 +208,18 @@ void inModal(F keystrokes)
     });
 }
 
+// The window as it is drawn with no control focused.
+QImage lookWithoutFocus(QWidget *window)
+{
+    QWidget *focus = window->focusWidget();
+    if (focus)
+        focus->clearFocus();
+    const QImage look = window->grab().toImage();
+    if (focus)
+        focus->setFocus(Qt::OtherFocusReason);
+    return look;
+}
+
 }
 
 class TestAccessibility : public QObject {
@@ -221,7 +233,12 @@ private slots:
     void tabChain_commandsFollowTheFormsOwnOrder();
     void pressAction_runsTheCommand();
     void pictureCommand_spaceAndEnterRunItAndOnlyTheKeyboardFocusShowsTheMark();
-    void lists_enterAndTheLinesActionLoadTheCard();
+    void focusMark_onlyOnceAKeyMovedTheFocus_data();
+    void focusMark_onlyOnceAKeyMovedTheFocus();
+    void lists_theCurrentLineLoadsItsCard_data();
+    void lists_theCurrentLineLoadsItsCard();
+    void lists_enterOnAnEmptyListDoesNothing();
+    void lists_linesAreListItemsWithAPressAction();
     void keyboard_aWholeRoundWithoutTheMouse();
 };
 
@@ -260,16 +277,17 @@ void TestAccessibility::window_commandsAndFieldsAreNamed_data()
     QTest::newRow("change password") << "change password" << QStringList();
     QTest::newRow("main menu") << "main menu" << menu();
     QTest::newRow("card editor") << "card editor" << QStringList();
-    QTest::newRow("zoom") << "zoom" << QStringList{"imgFoto=Fai clic sulla foto per chiudere questa finestra"};
+    // Named for what pressing them does, not by the caption or the field beside them.
+    QTest::newRow("zoom") << "zoom" << QStringList{"imgFoto=Chiudi la foto ingrandita"};
     QTest::newRow("attachments") << "attachments"
-                                 << QStringList{QString::fromUtf8("imgCancella01=Nome 1° file allegato:"),
-                                                QString::fromUtf8("imgCancella02=Nome 2° file allegato:"),
-                                                QString::fromUtf8("imgCancella03=Nome 3° file allegato:")};
+                                 << QStringList{QString::fromUtf8("imgCancella01=Cancella il nome del 1° file allegato"),
+                                                QString::fromUtf8("imgCancella02=Cancella il nome del 2° file allegato"),
+                                                QString::fromUtf8("imgCancella03=Cancella il nome del 3° file allegato")};
     QTest::newRow("webcam") << "webcam" << QStringList();
     QTest::newRow("search criteria") << "search criteria" << QStringList();
     QTest::newRow("search results") << "search results" << QStringList();
     QTest::newRow("want list") << "want list" << QStringList();
-    QTest::newRow("slide show") << "slide show" << QStringList{"imgFoto=Slide Show Calvetra"};
+    QTest::newRow("slide show") << "slide show" << QStringList{"imgFoto=Chiudi lo slide show"};
     QTest::newRow("print") << "print" << QStringList();
     QTest::newRow("preview") << "preview" << QStringList();
     QTest::newRow("export") << "export" << QStringList();
@@ -488,7 +506,147 @@ void TestAccessibility::pictureCommand_spaceAndEnterRunItAndOnlyTheKeyboardFocus
     QCOMPARE(command->grab().toImage(), atRest);
 }
 
-void TestAccessibility::lists_enterAndTheLinesActionLoadTheCard()
+void TestAccessibility::focusMark_onlyOnceAKeyMovedTheFocus_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("main menu") << "main menu";
+    QTest::newRow("main menu, back from a card editor left by the keyboard") << "main menu, back";
+    QTest::newRow("zoom") << "zoom";
+    QTest::newRow("slide show") << "slide show";
+    QTest::newRow("export") << "export";
+    QTest::newRow("print") << "print";
+}
+
+void TestAccessibility::focusMark_onlyOnceAKeyMovedTheFocus()
+{
+    QFETCH(QString, kind);
+    Program p;
+    std::vector<std::unique_ptr<QWidget>> owned;
+    QWidget *window = buildWindow(kind.section(u',', 0, 0), p, owned);
+    QVERIFY(window);
+    window->show();
+    activate(window);
+    if (kind == u"main menu, back") {
+        // Marks shown, then a catalogue opened and its card editor left with keys only.
+        key(Qt::Key_Tab);
+        tabTo(QStringLiteral("imgEuro_02"));
+        key(Qt::Key_Space);
+        activate(p.editor());
+        tabTo(QStringLiteral("cmdEsci"));
+        key(Qt::Key_Space);
+        QVERIFY(window->isVisible());
+        activate(window);
+    }
+    // Opened, and given the keyboard as a window manager does: the focus is
+    // on a control, and the window looks as if none had it.
+    QWidget *focus = focused();
+    QVERIFY(focus && focus->window() == window);
+    QCOMPARE(window->grab().toImage(), lookWithoutFocus(window));
+
+    // A Tab shows where the focus is.
+    key(Qt::Key_Tab);
+    focus = focused();
+    QVERIFY(focus);
+    const QImage marked = focus->grab().toImage();
+    focus->clearFocus();
+    QVERIFY2(focus->grab().toImage() != marked, qPrintable(focus->objectName() + QStringLiteral(" shows no mark")));
+    focus->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(focus->grab().toImage(), marked);
+
+    // A mouse button pressed in the window hides it again.
+    QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, QPoint(1, 1));
+    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, QPoint(1, 1));
+    QCOMPARE(focused(), focus);
+    QCOMPARE(window->grab().toImage(), lookWithoutFocus(window));
+    window->hide();
+    VERIFY_DIALOGS_DONE(p.dialogs);
+}
+
+void TestAccessibility::lists_theCurrentLineLoadsItsCard_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Keys once Tab has brought the focus into the list; "press" is the
+    // press action of the line assistive tools hear as the current one.
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("loaded"); // the card then in the card editor
+    for (const char *kind : {"search results", "want list"}) {
+        QTest::addRow("%s: Enter", kind) << kind << QStringList{"Return"} << "1";
+        QTest::addRow("%s: Home, Enter", kind) << kind << QStringList{"Home", "Return"} << "1";
+        QTest::addRow("%s: Down, Enter", kind) << kind << QStringList{"Down", "Enter"} << "2";
+        QTest::addRow("%s: End, Up, Enter", kind) << kind << QStringList{"End", "Up", "Return"} << "2";
+        QTest::addRow("%s: the current line's press action", kind) << kind << QStringList{"press"} << "1";
+    }
+}
+
+void TestAccessibility::lists_theCurrentLineLoadsItsCard()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, keys);
+    QFETCH(QString, loaded);
+    Program p;
+    p.addCards(TCategoria::Euro_02, {coin(QStringLiteral("Moneta 1"), QStringLiteral("Italia"), wantListYes()),
+                                     coin(QStringLiteral("Moneta 2"), QStringLiteral("Francia"), wantListYes()),
+                                     coin(QStringLiteral("Moneta 3"), QStringLiteral("Spagna"), wantListYes())});
+    TfrmArchivio *editor = p.editor();
+    editor->show();
+    std::unique_ptr<QDialog> window;
+    if (kind == u"want list") {
+        window = std::make_unique<TfrmMancolista>(editor, *editor);
+    } else {
+        auto *search = new TfrmTrova(editor, p.windows.wiring(), TCategoria::Euro_02);
+        window.reset(search);
+        search->lblMemory->setText(editor->descriptor().SiglaCategoria);
+    }
+    window->show();
+    activate(window.get());
+    if (qobject_cast<TfrmTrova *>(window.get())) {
+        // Every card listed, by the keyboard.
+        tabTo(QStringLiteral("btnCerca"));
+        key(Qt::Key_Space);
+    }
+    tabTo(QStringLiteral("lstRecords"));
+    QListView *list = window->findChild<QListView *>(QStringLiteral("lstRecords"));
+    QCOMPARE(list->model()->rowCount(), 3);
+    // The first line is current, and nothing is selected.
+    QCOMPARE(list->currentIndex().row(), 0);
+    QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+
+    for (const QString &k : std::as_const(keys)) {
+        if (k == u"press") {
+            QAccessibleInterface *lines = QAccessible::queryAccessibleInterface(list);
+            QAccessibleInterface *current = nullptr;
+            for (int i = 0; i < lines->childCount(); ++i) {
+                if (lines->child(i)->state().focused)
+                    current = lines->child(i);
+            }
+            QVERIFY2(current, "no line is current for assistive tools");
+            current->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            key(Qt::Key(QKeySequence::fromString(k)[0].key()));
+        }
+    }
+    QVERIFY(!window->isVisible());
+    QCOMPARE(editor->lblPosizione->text(), loaded);
+    QCOMPARE(editor->txtDescrizione->text(), QStringLiteral("Moneta ") + loaded);
+    VERIFY_DIALOGS_DONE(p.dialogs);
+}
+
+void TestAccessibility::lists_enterOnAnEmptyListDoesNothing()
+{
+    Program p;
+    TfrmArchivio *editor = p.editor();
+    editor->show();
+    TfrmMancolista wants(editor, *editor);
+    wants.show();
+    activate(&wants);
+    tabTo(QStringLiteral("lstRecords"));
+    key(Qt::Key_Return);
+    QVERIFY(wants.isVisible());
+    QCOMPARE(editor->lblPosizione->text(), QString());
+    VERIFY_DIALOGS_DONE(p.dialogs);
+}
+
+void TestAccessibility::lists_linesAreListItemsWithAPressAction()
 {
     Program p;
     const QString year = QStringLiteral("2002");
@@ -499,20 +657,6 @@ void TestAccessibility::lists_enterAndTheLinesActionLoadTheCard()
                            wantListYes())});
     TfrmArchivio *editor = p.editor();
     editor->show();
-
-    // Enter with no line selected does nothing.
-    {
-        TfrmMancolista wants(editor, *editor);
-        wants.show();
-        QVERIFY(QTest::qWaitForWindowActive(&wants));
-        wants.list->lstRecords->selectionModel()->clear();
-        wants.list->lstRecords->setFocus();
-        key(Qt::Key_Return);
-        QVERIFY(wants.isVisible());
-        QCOMPARE(editor->lblPosizione->text(), QString());
-    }
-
-    // The list's lines, and the press action of the second.
     TfrmMancolista wants(editor, *editor);
     wants.show();
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(wants.list->lstRecords);

@@ -197,7 +197,7 @@ QLabel *placeText(QWidget *parent, const char *name, int x, int y, const QString
     return label;
 }
 
-PhotoPanel makePhotoWindow(QWidget *form, const QString &caption)
+PhotoPanel makePhotoWindow(QWidget *form, const QString &caption, const QString &pressName)
 {
     form->setWindowTitle(caption);
     form->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
@@ -211,8 +211,7 @@ PhotoPanel makePhotoWindow(QWidget *form, const QString &caption)
     keepCentred(photo);
     photo->setClickable(true);
     photo->setCursor(Qt::ArrowCursor);
-    // The caption says what the picture does.
-    photo->setAccessibleName(caption.trimmed());
+    photo->setAccessibleName(pressName);
     return {container, photo};
 }
 

@@ -105,12 +105,13 @@ QLabel *placeText(QWidget *parent, const char *name, int x, int y, const QString
 // The form of a photo shown full screen (the zoom, the slide show): a
 // window of 1016 x 713 with the title bar's buttons on a steel-blue to
 // white background, and in it a container holding the photo, both kept
-// centred; the photo takes clicks and keeps the arrow cursor.
+// centred; the photo takes clicks and keeps the arrow cursor. `pressName`
+// names the photo for assistive tools by what pressing it does.
 struct PhotoPanel {
     QWidget *container;
     Picture *photo;
 };
-PhotoPanel makePhotoWindow(QWidget *form, const QString &caption);
+PhotoPanel makePhotoWindow(QWidget *form, const QString &caption, const QString &pressName);
 
 // Sizes the container and the photo to the screen the window is on, less
 // a margin for the title bar and the task bar.

@@ -154,11 +154,12 @@ void LineList::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Enter on a selected line does what a double-click does; with no line
-        // selected it does nothing, and never reaches the window.
-        const QModelIndexList selected = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
-        if (!selected.isEmpty() && !event->isAutoRepeat())
-            activateLine(selected.first().row());
+        // Enter acts on the line the list shows as current, which is the one
+        // a screen reader announced: the focus coming in by Tab makes the
+        // first line current without selecting it. Without a current line it
+        // does nothing, and never reaches the window.
+        if (currentIndex().isValid() && !event->isAutoRepeat())
+            activateLine(currentIndex().row());
         event->accept();
         return;
     }

@@ -6,7 +6,7 @@
 namespace calvetra {
 
 // A list of text lines, one per row, whose lines have one action: what a
-// double-click on a line does in its window. Enter on a selected line runs
+// double-click on a line does in its window. Enter on the current line runs
 // it from the keyboard, and assistive tools see it as each line's press
 // action.
 class LineList : public QListView {

@@ -2,7 +2,7 @@
 
 #include "platform/forms/accessibility.h"
 #include "platform/forms/drawingcache.h"
-#include "platform/forms/palette.h"
+#include "platform/forms/focusmark.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,6 +14,7 @@ Picture::Picture(QWidget *parent)
     : QWidget(parent)
 {
     installAccessibleInterfaces();
+    installFocusMarkRule();
 }
 
 Picture::~Picture() = default;
@@ -91,16 +92,8 @@ void Picture::paintEvent(QPaintEvent *)
     } else if (const QImage drawn = drawings::rendered(m_source, size(), devicePixelRatioF()); !drawn.isNull()) {
         painter.drawImage(QPointF(0, 0), drawn);
     }
-    if (m_clickable && hasFocus()) {
-        // A dark line outside a light one: one of the two stands out
-        // against whatever the picture or the form shows there.
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(palette::kFocusDark, 1));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.setPen(QPen(palette::kFocusLight, 1));
-        painter.drawRect(rect().adjusted(1, 1, -2, -2));
-    }
+    if (m_clickable && showsFocusMark(this))
+        paintFocusMark(painter, rect());
 }
 
 void Picture::mousePressEvent(QMouseEvent *event)

@@ -10,7 +10,7 @@ namespace calvetra {
 // image such as a coin photo, drawn to fit the control keeping its
 // proportions. A picture that acts as a button emits clicked(), for the
 // mouse and, once the Tab key has given it the focus, for Space and Enter;
-// it then shows a focus mark.
+// it then shows the focus mark, as its window shows focus marks (focusmark.h).
 class Picture : public QWidget {
     Q_OBJECT
 public:

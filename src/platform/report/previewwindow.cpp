@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QGraphicsView>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPrintPreviewWidget>
@@ -38,21 +39,22 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidg
     QAction *print = m_commands->addAction(QStringLiteral("Stampa"), this, &PreviewWindow::printClick);
     print->setObjectName(QStringLiteral("pbPrint"));
 
-    auto *zoomMenu = new QMenu(this);
+    m_zoomLevels = new QMenu(this);
+    m_zoomLevels->setObjectName(QStringLiteral("mnuZoom"));
     for (int percent : {50, 75, 100, 150, 200, 400}) {
-        QAction *level = zoomMenu->addAction(QStringLiteral("%1 %").arg(percent));
+        QAction *level = m_zoomLevels->addAction(QStringLiteral("%1 %").arg(percent));
         connect(level, &QAction::triggered, this, [this, percent] { zoomTo(percent / 100.0); });
     }
-    zoomMenu->addSeparator();
-    connect(zoomMenu->addAction(QStringLiteral("Larghezza pagina")), &QAction::triggered, this,
+    m_zoomLevels->addSeparator();
+    connect(m_zoomLevels->addAction(QStringLiteral("Larghezza pagina")), &QAction::triggered, this,
             [this] { m_view->setZoomMode(QPrintPreviewWidget::FitToWidth); });
-    connect(zoomMenu->addAction(QStringLiteral("Pagina intera")), &QAction::triggered, this,
+    connect(m_zoomLevels->addAction(QStringLiteral("Pagina intera")), &QAction::triggered, this,
             [this] { m_view->setZoomMode(QPrintPreviewWidget::FitInView); });
-    QAction *zoom = m_commands->addAction(QStringLiteral("Zoom"));
+    // A command of its own that opens the levels: a menu button that opens
+    // at once has no press action for assistive tools.
+    QAction *zoom = m_commands->addAction(QStringLiteral("Zoom"), this, &PreviewWindow::zoomClick);
     zoom->setObjectName(QStringLiteral("pbZoom"));
-    zoom->setMenu(zoomMenu);
-    if (auto *button = qobject_cast<QToolButton *>(m_commands->widgetForAction(zoom)))
-        button->setPopupMode(QToolButton::InstantPopup);
+    m_zoomButton = m_commands->widgetForAction(zoom);
 
     QAction *fullScreen = m_commands->addAction(QStringLiteral("Schermo intero"), this, &PreviewWindow::fullScreenClick);
     fullScreen->setObjectName(QStringLiteral("pbFullScreen"));
@@ -65,6 +67,30 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const PreparedReport> report, QWidg
     m_view->setObjectName(QStringLiteral("pvPages"));
     m_view->setViewMode(QPrintPreviewWidget::SinglePageView);
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::paintPages);
+
+    // The commands are in the Tab chain before the pages, each run by Space
+    // or Enter and named for what it does; a click leaves the focus where it is.
+    const std::pair<QAction *, QString> named[] = {
+        {print, QStringLiteral("Stampa il documento")},
+        {zoom, QStringLiteral("Scegli lo zoom della pagina")},
+        {fullScreen, QStringLiteral("Mostra l'anteprima a schermo intero")},
+        {close, QStringLiteral("Chiudi l'anteprima")},
+    };
+    QWidget *previous = nullptr;
+    for (const auto &[action, name] : named) {
+        QWidget *button = m_commands->widgetForAction(action);
+        button->setObjectName(action->objectName() + QStringLiteral("Button"));
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(name);
+        button->installEventFilter(this);
+        if (previous)
+            setTabOrder(previous, button);
+        previous = button;
+    }
+    if (auto *pages = m_view->findChild<QGraphicsView *>()) {
+        pages->setAccessibleName(QStringLiteral("Pagina del documento"));
+        setTabOrder(previous, pages);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -107,6 +133,28 @@ void PreviewWindow::showEvent(QShowEvent *event)
 void PreviewWindow::printClick()
 {
     guardPrinting(this, [this] { printReport(this, *m_report); });
+}
+
+void PreviewWindow::zoomClick()
+{
+    // Opened without waiting, under its command: Up, Down and Enter choose a
+    // level, Escape closes the menu.
+    m_zoomLevels->popup(m_zoomButton->mapToGlobal(QPoint(0, m_zoomButton->height())));
+}
+
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // Enter runs a focused command as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                static_cast<QToolButton *>(watched)->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::zoomTo(qreal factor)

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <memory>
 
+class QMenu;
 class QPrintPreviewWidget;
 class QPrinter;
 class QToolBar;
@@ -11,8 +12,9 @@ class QToolBar;
 namespace calvetra::report {
 
 // The preview of a prepared report: its pages at 100 %, read-only, with the
-// print, zoom, full-screen and close commands and nothing else. Printing goes
-// through the same print dialog as printing without a preview.
+// print, zoom, full-screen and close commands and nothing else, each reached
+// by Tab and run by Space or Enter. Printing goes through the same print
+// dialog as printing without a preview.
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -24,11 +26,13 @@ public:
 
 public slots:
     void printClick();
+    void zoomClick();
     void zoomTo(qreal factor);
     void fullScreenClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void paintPages(QPrinter *printer);
@@ -37,6 +41,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget *m_view = nullptr;
     QToolBar *m_commands = nullptr;
+    QMenu *m_zoomLevels = nullptr;
+    QWidget *m_zoomButton = nullptr;
 };
 
 }
