@@ -2,15 +2,14 @@
 
 #include "cards/recordscan.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/programfolder.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace calvetra {
@@ -19,11 +18,6 @@ namespace {
 [[noreturn]] void fail(const char *what, const QIODevice *device)
 {
     throw FileError(std::string(what) + ": " + device->errorString().toStdString());
-}
-
-[[noreturn]] void failWithErrno(const char *what, const QString &path)
-{
-    throw FileError(std::string(what) + " " + path.toStdString() + ": " + std::strerror(errno));
 }
 
 constexpr qint64 kRecord = TSchedaMoneta::RecordSize;
@@ -49,35 +43,6 @@ public:
 private:
     CardFileDevice *m_file;
 };
-
-// The descriptor of the regular file at path, opened for reading and
-// writing, created when nothing has the name. A link is never followed (a
-// dangling one keeps its name taken), and nothing else than a regular file is
-// opened: a FIFO would block the opening, a device acts on being opened.
-int openRegularFile(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    struct stat info {};
-    if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        throw FileError("not a regular file: " + path.toStdString());
-    int fd = ::open(name.constData(), kFlags);
-    if (fd < 0 && errno == ENOENT) {
-        fd = ::open(name.constData(), kFlags | O_CREAT | O_EXCL, 0666);
-        // Another copy of the program created it meanwhile.
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(name.constData(), kFlags);
-    }
-    if (fd < 0)
-        failWithErrno("cannot open the card file", path);
-    // The name may have been given to something else since it was looked at.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw FileError("not a regular file: " + path.toStdString());
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
 
 }
 
@@ -226,7 +191,7 @@ std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path)
 
 std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path, std::unique_ptr<CardFileDevice> device)
 {
-    const int fd = openRegularFile(path);
+    const int fd = openRegularFile(path, {.write = true, .createWhenAbsent = true});
     // Unbuffered, so that a write that fails fails at once and leaves nothing
     // behind to be written at close.
     if (!device->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {

@@ -39,27 +39,19 @@ QString kindOf(mode_t mode)
 // A regular file open for reading, never more than maxBytes of it.
 class InputFile {
 public:
-    InputFile(const QString &path, qint64 maxBytes) : m_path(path), m_left(maxBytes)
+    InputFile(const QString &path, qint64 maxBytes)
+        : m_path(path), m_left(maxBytes), m_fd(openRegularFile(path, {.followLink = true}))
     {
-        const QByteArray name = QFile::encodeName(path);
-        // Looked at before it is opened: opening some devices does something.
-        struct stat before {};
-        if (::stat(name.constData(), &before) != 0)
-            fail(QStringLiteral("cannot open"), path, reasonOf(errno));
-        if (!S_ISREG(before.st_mode))
-            fail(QStringLiteral("cannot open"), path, kindOf(before.st_mode));
-        // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open
-        // still returns at once and the check below refuses it.
-        m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (m_fd < 0)
-            fail(QStringLiteral("cannot open"), path, reasonOf(errno));
         struct stat opened {};
-        if (::fstat(m_fd, &opened) != 0)
-            fail(QStringLiteral("cannot open"), path, reasonOf(errno));
-        if (!S_ISREG(opened.st_mode))
-            fail(QStringLiteral("cannot open"), path, kindOf(opened.st_mode));
-        if (opened.st_size > maxBytes)
+        if (::fstat(m_fd, &opened) != 0) {
+            const int error = errno;
+            ::close(m_fd);
+            fail(QStringLiteral("cannot open"), path, reasonOf(error));
+        }
+        if (opened.st_size > maxBytes) {
+            ::close(m_fd);
             fail(QStringLiteral("cannot read"), path, QStringLiteral("larger than %1 bytes").arg(maxBytes));
+        }
         m_size = opened.st_size;
     }
     ~InputFile()
@@ -151,6 +143,39 @@ void makeFolder(const QString &path)
         return;
     if (!QDir().mkpath(path))
         fail(QStringLiteral("cannot create folder"), path, QString());
+}
+
+int openRegularFile(const QString &path, RegularFileAccess access)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = (access.write ? O_RDWR : O_RDONLY) | (access.followLink ? 0 : O_NOFOLLOW) | O_NONBLOCK
+                      | O_NOCTTY | O_CLOEXEC;
+    struct stat info {};
+    const int looked = access.followLink ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info);
+    if (looked == 0 && !S_ISREG(info.st_mode))
+        fail(QStringLiteral("cannot open"), path, kindOf(info.st_mode));
+    if (looked != 0 && (errno != ENOENT || !access.createWhenAbsent))
+        fail(QStringLiteral("cannot open"), path, reasonOf(errno));
+    // O_NONBLOCK: should a FIFO take the name meanwhile, the opening still
+    // returns at once, and the look after it refuses it.
+    int fd = ::open(name.constData(), flags);
+    if (fd < 0 && errno == ENOENT && access.createWhenAbsent) {
+        // O_EXCL: a dangling link keeps its name taken, nothing is created through it.
+        fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
+        // Another copy of the program created it meanwhile.
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(name.constData(), flags);
+    }
+    if (fd < 0)
+        fail(QStringLiteral("cannot open"), path, errno == ELOOP ? kindOf(S_IFLNK) : reasonOf(errno));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const QString reason = kindOf(info.st_mode);
+        ::close(fd);
+        fail(QStringLiteral("cannot open"), path, reason);
+    }
+    // A regular file never waits; reads and writes are done as any others.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 QByteArray readWholeFile(const QString &path, qint64 maxBytes)

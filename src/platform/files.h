@@ -18,6 +18,24 @@ bool holdsRegularFile(const QString &folder, const QString &name);
 // Creates the folder with its missing parents; throws FileError when it cannot.
 void makeFolder(const QString &path);
 
+// How openRegularFile opens a file: for reading alone unless asked more.
+struct RegularFileAccess {
+    bool write = false;           // for reading and writing
+    bool createWhenAbsent = false; // created empty when nothing has the name
+    // A link in the file's own place is followed to the regular file it names
+    // (a file the user picked outside the program folder may be one); without
+    // it a link there fails, a dangling one too, and nothing is created.
+    bool followLink = false;
+};
+
+// The one way a file is opened: only a regular file is ever opened, looked
+// at before (opening some devices does something) and after (the name may
+// have been given to something else meanwhile), and the opening never waits
+// on the file, so a FIFO or a device in its place fails at once. Gives the
+// open descriptor, which the caller closes; throws FileError, with nothing
+// created or changed.
+int openRegularFile(const QString &path, RegularFileAccess access = {});
+
 // Reading a file from outside the program's control: only a regular file is
 // read (a link to one is followed), it is opened without blocking, so a FIFO
 // or a device fails at once, and no more than maxBytes are ever read, so a

@@ -9,8 +9,21 @@
 
 #include <QRegularExpression>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace calvetra;
+
+namespace {
+
+// Every name in the folder, hidden ones too.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+}
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -40,6 +53,8 @@ private slots:
     void files_readStopsAtTheCap();
     void files_copyStopsAtTheCap();
     void files_uncommittedWriteLeavesThePreviousFile();
+    void files_openRegularFile_data();
+    void files_openRegularFile();
 
     void formats_shortDateUsesRegionalSeparator_data();
     void formats_shortDateUsesRegionalSeparator();
@@ -334,6 +349,58 @@ void TestPlatform::files_uncommittedWriteLeavesThePreviousFile()
     QCOMPARE(folder.read(QStringLiteral("f")), QByteArray("before"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("f")});
+}
+
+void TestPlatform::files_openRegularFile_data()
+{
+    QTest::addColumn<QString>("inPlace"); // what has the name: "file", "nothing", "link", "dangling link", "fifo", "folder"
+    QTest::addColumn<bool>("followLink");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("regular file") << "file" << false << false << true;
+    QTest::newRow("nothing") << "nothing" << false << false << false;
+    QTest::newRow("nothing, created") << "nothing" << false << true << true;
+    QTest::newRow("link") << "link" << false << true << false;
+    QTest::newRow("link, followed") << "link" << true << false << true;
+    QTest::newRow("dangling link, nothing created") << "dangling link" << false << true << false;
+    QTest::newRow("fifo, at once") << "fifo" << true << true << false;
+    QTest::newRow("folder") << "folder" << true << true << false;
+}
+
+void TestPlatform::files_openRegularFile()
+{
+    QFETCH(QString, inPlace);
+    QFETCH(bool, followLink);
+    QFETCH(bool, create);
+    QFETCH(bool, opens);
+    test::TestFolder folder;
+    folder.write(QStringLiteral("altro"), "content");
+    const QString path = folder.file(QStringLiteral("f"));
+    const QByteArray name = QFile::encodeName(path);
+    if (inPlace == QLatin1String("file"))
+        folder.write(QStringLiteral("f"), "content");
+    else if (inPlace == QLatin1String("link"))
+        QVERIFY(QFile::link(folder.file(QStringLiteral("altro")), path));
+    else if (inPlace == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(folder.file(QStringLiteral("nuovo")), path));
+    else if (inPlace == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+    else if (inPlace == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    const QStringList before = entriesOf(folder.path());
+    const RegularFileAccess access{.write = true, .createWhenAbsent = create, .followLink = followLink};
+    if (!opens) {
+        QVERIFY_THROWS_EXCEPTION(FileError, openRegularFile(path, access));
+        QCOMPARE(entriesOf(folder.path()), before);
+        return;
+    }
+    const int fd = openRegularFile(path, access);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    QVERIFY(fd >= 0);
+    QVERIFY(!(::fcntl(fd, F_GETFL) & O_NONBLOCK));
+    QCOMPARE(::write(fd, "C", 1), 1);
+    QCOMPARE(folder.read(inPlace == QLatin1String("link") ? QStringLiteral("altro") : QStringLiteral("f")).left(1),
+             QByteArray("C"));
 }
 
 void TestPlatform::formats_shortDateUsesRegionalSeparator_data()
