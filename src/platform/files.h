@@ -57,7 +57,14 @@ void copyFileReplacing(const QString &source, const QString &target, qint64 maxB
 // place fails, and so does a link among the program folder's own subfolders
 // on the way to it, so nothing outside the folder is ever written through
 // one. The rename replaces the name, never what a name points to. Not
-// committed, the temporary file is removed. Throws FileError.
+// committed, the temporary file is removed.
+//
+// The temporary file has no name while it is written (O_TMPFILE), so a write
+// that is killed leaves nothing behind; where the file system has no such
+// files it gets a short name of its own, of the same length whatever the
+// target's, locked while it is written, and the first write into a folder in
+// each run of the program removes those that no running copy still holds.
+// Throws FileError.
 class FileReplacer {
 public:
     explicit FileReplacer(const QString &path);
@@ -69,7 +76,7 @@ public:
     // at the latest at commit.
     QFileDevice &device() { return m_file; }
     void write(QByteArrayView bytes);
-    // Flushes, syncs the bytes to the disk and renames the file into place.
+    // Flushes, syncs the bytes to the disk and puts the file into place.
     void commit();
     void cancel() noexcept;
 
@@ -77,10 +84,16 @@ private:
     [[noreturn]] void fail(const QString &what, int error);
     // Whether the target exists; throws when it is there but not a regular file.
     bool checkTarget();
+    void openTemporary();
+    void openNamedTemporary();
+    // Gives the unnamed temporary the name; false with errno set when it cannot.
+    bool linkAs(const QByteArray &name);
+    void putInPlace(bool replacing);
 
     QString m_path;
     QByteArray m_name;
-    QByteArray m_tempName;
+    QByteArray m_tempName; // the temporary's name while it has one
+    bool m_unnamed = false;
     int m_folder = -1;
     int m_fd = -1;
     QFile m_file;
@@ -94,6 +107,12 @@ void saveWholeFile(const QString &path, const QByteArray &bytes);
 // is synced when complete then waits only for its last part. A hint only
 // (nothing where the system has no such call); errors show at the sync.
 void startWriteback(QFileDevice &file, qint64 from);
+
+namespace testing {
+// Makes the writers behave as on a file system without unnamed temporary
+// files; for the tests only.
+void setUnnamedTemporariesRefused(bool refused);
+}
 
 // Past the process's file-size limit the kernel would end the program with
 // SIGXFSZ. Ignored, the write fails with an error instead, and the failure is

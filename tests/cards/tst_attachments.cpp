@@ -1,5 +1,6 @@
 #include "cards/archivioallegati.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/testfolder.h"
 
@@ -41,6 +42,8 @@ private slots:
 
     void store_createsTheFolderAndCopies();
     void store_replacesAStoredFile();
+    void store_keepsNamesUpTo250Characters_data();
+    void store_keepsNamesUpTo250Characters();
     void store_theStoredCopyItselfCopiesNothing_data();
     void store_theStoredCopyItselfCopiesNothing();
     void store_refusesNamesOutsideTheStore();
@@ -106,6 +109,42 @@ void TestAttachments::store_createsTheFolderAndCopies()
     QVERIFY(store.holds(QStringLiteral("certificato.pdf")));
     QCOMPARE(folder.read(kStore + "certificato.pdf"), QByteArray("%PDF certificato"));
     QCOMPARE(folder.read(QStringLiteral("esterni/certificato.pdf")), QByteArray("%PDF certificato"));
+}
+
+void TestAttachments::store_keepsNamesUpTo250Characters_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("replacing");
+    QTest::addColumn<bool>("namedTemporary"); // as on a file system without unnamed temporary files
+    for (const int length : {247, 248, 250}) {
+        QTest::addRow("%d characters", length) << length << false << false;
+        QTest::addRow("%d characters over a stored copy", length) << length << true << false;
+        QTest::addRow("%d characters, named temporary", length) << length << false << true;
+        QTest::addRow("%d characters over a stored copy, named temporary", length) << length << true << true;
+    }
+}
+
+void TestAttachments::store_keepsNamesUpTo250Characters()
+{
+    // The card keeps names up to 250 characters: the temporary copy's name
+    // must not grow with the stored file's.
+    QFETCH(int, length);
+    QFETCH(bool, replacing);
+    QFETCH(bool, namedTemporary);
+    test::TestFolder folder;
+    testing::setUnnamedTemporariesRefused(namedTemporary);
+    const auto restore = qScopeGuard([] { testing::setUnnamedTemporariesRefused(false); });
+    const QString name = QString(length - 4, u'n') + QStringLiteral(".pdf");
+    QVERIFY(ArchivioAllegati::fitsCard(name));
+    const ArchivioAllegati store;
+    if (replacing) {
+        QDir().mkpath(folder.file(kStore));
+        folder.write(kStore + name, "copia precedente");
+    }
+    store.store(outside(folder, name, "%PDF allegato"), name);
+    QCOMPARE(folder.read(kStore + name), QByteArray("%PDF allegato"));
+    QCOMPARE(QDir(folder.file(kStore)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{name});
 }
 
 void TestAttachments::store_replacesAStoredFile()

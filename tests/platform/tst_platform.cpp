@@ -7,6 +7,7 @@
 #include "testsupport/failingfiles.h"
 #include "testsupport/testfolder.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 #include <fcntl.h>
@@ -22,6 +23,20 @@ QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
 }
+
+// The names in the folder that are not in `known`.
+QStringList newEntriesOf(const QString &folder, const QStringList &known)
+{
+    QStringList added = entriesOf(folder);
+    added.removeIf([&](const QString &name) { return known.contains(name); });
+    return added;
+}
+
+// Writes as on a file system without unnamed temporary files while it lives.
+struct NamedTemporaries {
+    explicit NamedTemporaries(bool on) { testing::setUnnamedTemporariesRefused(on); }
+    ~NamedTemporaries() { testing::setUnnamedTemporariesRefused(false); }
+};
 
 }
 
@@ -53,6 +68,10 @@ private slots:
     void files_readStopsAtTheCap();
     void files_copyStopsAtTheCap();
     void files_uncommittedWriteLeavesThePreviousFile();
+    void files_temporaryNameDoesNotGrowWithTheTarget_data();
+    void files_temporaryNameDoesNotGrowWithTheTarget();
+    void files_killedWriteLeavesNoTemporary_data();
+    void files_killedWriteLeavesNoTemporary();
     void files_openRegularFile_data();
     void files_openRegularFile();
 
@@ -349,6 +368,100 @@ void TestPlatform::files_uncommittedWriteLeavesThePreviousFile()
     QCOMPARE(folder.read(QStringLiteral("f")), QByteArray("before"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("f")});
+}
+
+void TestPlatform::files_temporaryNameDoesNotGrowWithTheTarget_data()
+{
+    QTest::addColumn<int>("length"); // of the target's name, in bytes
+    QTest::addColumn<bool>("replacing");
+    QTest::addColumn<bool>("named");
+    for (const int length : {1, 248, 255}) {
+        QTest::addRow("%d bytes, new file", length) << length << false << false;
+        QTest::addRow("%d bytes, over a file", length) << length << true << false;
+        QTest::addRow("%d bytes, new file, named temporary", length) << length << false << true;
+        QTest::addRow("%d bytes, over a file, named temporary", length) << length << true << true;
+    }
+}
+
+void TestPlatform::files_temporaryNameDoesNotGrowWithTheTarget()
+{
+    // A name of up to the file system's 255 bytes is written: the temporary
+    // has no name, or a short one of its own whatever the target's.
+    QFETCH(int, length);
+    QFETCH(bool, replacing);
+    QFETCH(bool, named);
+    test::TestFolder folder;
+    const NamedTemporaries mode(named);
+    const QString name(length, u'f');
+    if (replacing)
+        folder.write(name, "before");
+    {
+        FileReplacer file(folder.file(name));
+        file.write("after");
+        const QStringList temporaries = newEntriesOf(folder.path(), {name});
+        if (named) {
+            QCOMPARE(temporaries.size(), 1);
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\.calvetra-[0-9a-f]{16}\\.tmp$")).match(temporaries.first()).hasMatch(),
+                     qPrintable(temporaries.first()));
+        } else {
+            QCOMPARE(temporaries, QStringList()); // no name until it is complete
+        }
+        file.commit();
+    }
+    QCOMPARE(folder.read(name), QByteArray("after"));
+    QCOMPARE(entriesOf(folder.path()), QStringList{name});
+}
+
+void TestPlatform::files_killedWriteLeavesNoTemporary_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed temporary") << false;
+    QTest::newRow("named temporary") << true;
+}
+
+void TestPlatform::files_killedWriteLeavesNoTemporary()
+{
+    // A write killed at its middle: an unnamed temporary is gone with the
+    // process; a named one stays while its writer runs, even across another
+    // copy's write, and the next write into the folder removes it.
+    QFETCH(bool, named);
+    test::TestFolder folder;
+    folder.write(QStringLiteral("Archivio_Monete_Cent_01.xls"), "export before");
+    // Names like a temporary's that are no temporary of a writer: they stay.
+    folder.write(QStringLiteral(".calvetra-0123.tmp"), "user's");
+    QVERIFY(QFile::link(folder.file(QStringLiteral("Archivio_Monete_Cent_01.xls")),
+                        folder.file(QStringLiteral(".calvetra-00000000000000ff.tmp"))));
+    QVERIFY(QDir().mkdir(folder.file(QStringLiteral(".calvetra-00000000000000fe.tmp"))));
+    const QStringList before = entriesOf(folder.path());
+
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(CALVETRA_HALF_WRITER),
+                 {folder.file(QStringLiteral("Archivio_Monete_Cent_01.xls")),
+                  named ? QStringLiteral("named") : QStringLiteral("unnamed")});
+    QVERIFY(writer.waitForReadyRead(10000));
+    QCOMPARE(writer.readLine(), QByteArray("half\n"));
+    const QStringList temporaries = newEntriesOf(folder.path(), before);
+    QCOMPARE(temporaries.size(), named ? 1 : 0);
+
+    // Another copy writing into the folder meanwhile leaves the running one's temporary.
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(QStringLiteral(CALVETRA_HALF_WRITER), {folder.file(QStringLiteral("unins000.dll")), QStringLiteral("whole")});
+    QVERIFY(other.waitForFinished(10000));
+    QCOMPARE(other.exitCode(), 0);
+    QCOMPARE(newEntriesOf(folder.path(), before), temporaries + QStringList{QStringLiteral("unins000.dll")});
+
+    writer.kill();
+    QVERIFY(writer.waitForFinished(10000));
+    QCOMPARE(folder.read(QStringLiteral("Archivio_Monete_Cent_01.xls")), QByteArray("export before"));
+    QCOMPARE(newEntriesOf(folder.path(), before), temporaries + QStringList{QStringLiteral("unins000.dll")});
+
+    // The next write into the folder (the first of this run there).
+    saveWholeFile(folder.file(QStringLiteral("Archivio_Monete_Cent_02.xls")), "export");
+    QStringList after = before + QStringList{QStringLiteral("Archivio_Monete_Cent_02.xls"), QStringLiteral("unins000.dll")};
+    after.sort();
+    QCOMPARE(entriesOf(folder.path()), after);
 }
 
 void TestPlatform::files_openRegularFile_data()
