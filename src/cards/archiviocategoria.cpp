@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/programfolder.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -23,6 +25,8 @@ namespace {
 constexpr qint64 kRecord = TSchedaMoneta::RecordSize;
 // The last card whose bytes a 64-bit file offset can still reach.
 constexpr qint64 kLastCard = std::numeric_limits<qint64>::max() / kRecord;
+// How long a save waits for the lock another process holds, in milliseconds.
+constexpr qint64 kLockWait = 1000;
 
 // Holds the card file against another copy of the program for one save.
 class SaveLock {
@@ -48,11 +52,22 @@ private:
 
 bool CardFileDevice::lockForSave()
 {
-    int result = 0;
-    do
-        result = ::flock(handle(), LOCK_EX);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
+    // Another copy of the program holds the lock for the milliseconds of one
+    // save, another program may hold it for good: the lock is tried without
+    // waiting, again at short pauses for a second at most, so the window is
+    // never held longer than that.
+    const QDeadlineTimer deadline(kLockWait);
+    for (int pause = 1;; pause = std::min(2 * pause, 20)) {
+        if (::flock(handle(), LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (deadline.hasExpired()) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 1, pause)));
+    }
 }
 
 void CardFileDevice::unlockAfterSave()

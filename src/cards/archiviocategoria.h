@@ -19,8 +19,9 @@ class RecordView;
 // disk before it says so.
 class CardFileDevice : public QFile {
 public:
-    // Waits until no other process is saving into the file, then holds it
-    // (an advisory lock, which every copy of this program takes).
+    // Holds the file against another process saving into it (an advisory
+    // lock, which every copy of this program takes), waiting a second at
+    // most for one that holds it; false when it is still held then.
     virtual bool lockForSave();
     virtual void unlockAfterSave();
     // The written data on the disk (fdatasync).

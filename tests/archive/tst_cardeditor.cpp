@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QtTest>
+#include <sys/file.h>
 
 using namespace calvetra;
 
@@ -152,6 +153,8 @@ private slots:
     void save_cardFileThatCannotBeOpened();
     void save_onAFullDiskLeavesTheCardFileAsItWas();
     void save_labelPastTheEndGrowsTheFile();
+    void save_cardFileLockedElsewhereFailsWithinASecond_data();
+    void save_cardFileLockedElsewhereFailsWithinASecond();
     void save_photoThatCannotBeStoredStaysOnScreen();
     void save_failedPhotoWriteKeepsThePreviousPhoto();
     void save_thenEnterEmptiesOnlyTheScreen();
@@ -560,6 +563,57 @@ void TestCardEditor::save_labelPastTheEndGrowsTheFile()
     QCOMPARE(bytes.size(), 4 * kRecordSize);
     QCOMPARE(bytes.mid(kRecordSize, 2 * kRecordSize), QByteArray(2 * kRecordSize, '\0'));
     QCOMPARE(fieldBytes(bytes.mid(3 * kRecordSize), "Descrizione"), QByteArray("Quarta"));
+}
+
+void TestCardEditor::save_cardFileLockedElsewhereFailsWithinASecond_data()
+{
+    QTest::addColumn<bool>("otherProcess"); // else another opening of the file in this process
+    QTest::addColumn<QString>("label");
+    QTest::newRow("another opening, new card") << false << QString();
+    QTest::newRow("another opening, card 2") << false << QStringLiteral("2");
+    QTest::newRow("another process, new card") << true << QString();
+    QTest::newRow("another process, card 2") << true << QStringLiteral("2");
+}
+
+void TestCardEditor::save_cardFileLockedElsewhereFailsWithinASecond()
+{
+    // Another program holds the card file locked: the save waits a second at
+    // most, then fails with the access error, and the file keeps its bytes.
+    QFETCH(bool, otherProcess);
+    QFETCH(QString, label);
+    Editor e;
+    e.folder.write(kCardFile, cardRecords(3));
+    QFile opened(e.folder.file(kCardFile));
+    QProcess holder;
+    if (otherProcess) {
+        const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
+        if (flock.isEmpty())
+            QSKIP("no flock command here");
+        holder.start(flock, {QStringLiteral("-x"), e.folder.file(kCardFile), QStringLiteral("-c"),
+                             QStringLiteral("echo held; sleep 30")});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+    } else {
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(opened.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    e.fillRequired(QStringLiteral("Non salvata"));
+    e.window.lblPosizione->setText(label);
+    e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+    QElapsedTimer waited;
+    waited.start();
+    e.click("cmdSalva");
+    const qint64 elapsed = waited.elapsed();
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QVERIFY2(elapsed < 1500, qPrintable(QStringLiteral("the save took %1 ms").arg(elapsed)));
+    QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
+    QCOMPARE(e.window.lblPosizione->text(), label);
+    QCOMPARE(e.cardFile(), cardRecords(3));
+    QVERIFY(!QFileInfo::exists(e.photoPath(4)));
+    if (otherProcess) {
+        holder.kill();
+        holder.waitForFinished();
+    }
 }
 
 void TestCardEditor::save_photoThatCannotBeStoredStaysOnScreen()

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 
 using namespace calvetra;
@@ -221,6 +222,7 @@ private slots:
     void file_outOfRangeCardFails();
     void file_recordThatIsNotWholeIsNeverWritten();
     void file_overwritePastTheEndGrowsTheFile();
+    void file_lockedByAnotherFileFailsWithinASecond();
     void file_overwriteNeedsNothingRead();
     void file_countsPast32Bits();
     void accessErrorText();
@@ -539,6 +541,29 @@ void TestCards::file_overwritePastTheEndGrowsTheFile()
     QCOMPARE(bytes.size(), 4 * kRecordSize);
     QCOMPARE(bytes.mid(kRecordSize, 2 * kRecordSize), QByteArray(2 * kRecordSize, '\0'));
     QCOMPARE(fieldBytes(bytes.mid(3 * kRecordSize), "Descrizione"), QByteArray("quarta"));
+}
+
+void TestCards::file_lockedByAnotherFileFailsWithinASecond()
+{
+    // The lock is another process's when taken through another opening of
+    // the file, in this process too.
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Euro_02.pro");
+    folder.write(name, cardRecords(2));
+    QFile holder(folder.file(name));
+    QVERIFY(holder.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    auto archivio = ApriArchivio(descriptor(TCategoria::Euro_02));
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio->append(cardWith(QStringLiteral("terza"))));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio->overwrite(1, cardWith(QStringLiteral("prima"))));
+    QVERIFY2(waited.elapsed() < 2 * 1500, qPrintable(QStringLiteral("%1 ms for two saves").arg(waited.elapsed())));
+    QVERIFY(waited.elapsed() >= 2 * 900); // a short wait first, for another copy's save to end
+    QCOMPARE(folder.read(name), cardRecords(2));
+    // Let go, the next save goes through.
+    ::flock(holder.handle(), LOCK_UN);
+    QCOMPARE(archivio->append(cardWith(QStringLiteral("terza"))), 3);
 }
 
 void TestCards::file_overwriteNeedsNothingRead()
