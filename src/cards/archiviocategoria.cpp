@@ -108,19 +108,27 @@ TSchedaMoneta ArchivioCategoria::read(qint64 n)
     return TSchedaMoneta::decode(record);
 }
 
-void ArchivioCategoria::overwrite(qint64 n, const TSchedaMoneta &card)
+SavedRecord ArchivioCategoria::overwrite(qint64 n, const TSchedaMoneta &card)
 {
-    overwrite(n, card.encode());
+    return overwrite(n, card.encode());
 }
 
-void ArchivioCategoria::overwrite(qint64 n, const QByteArray &record)
+SavedRecord ArchivioCategoria::overwrite(qint64 n, const QByteArray &record)
 {
-    // A card number past the end (the file was shortened outside the program)
-    // is written where it belongs; the gap fills with zero bytes.
     if (n < 1 || n > kLastCard)
         throw FileError("card number out of range");
+    // Counted under the lock, as an append counts: a card the file no longer
+    // reaches (it was cut short outside the program) is written after the
+    // last whole record, never past the end, where the gap would read as
+    // cards of zero bytes that nobody made.
     const SaveLock lock(m_file);
+    const qint64 cards = count();
+    if (n > cards) {
+        writeAt(cards * kRecord, record);
+        return {cards + 1, true};
+    }
     writeAt((n - 1) * kRecord, record);
+    return {n, false};
 }
 
 qint64 ArchivioCategoria::append(const TSchedaMoneta &card)
