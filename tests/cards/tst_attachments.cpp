@@ -1,6 +1,5 @@
 #include "cards/archivioallegati.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 #include "testsupport/failingfiles.h"
 #include "testsupport/testfolder.h"
 
@@ -132,8 +131,7 @@ void TestAttachments::store_keepsNamesUpTo250Characters()
     QFETCH(bool, replacing);
     QFETCH(bool, namedTemporary);
     test::TestFolder folder;
-    testing::setUnnamedTemporariesRefused(namedTemporary);
-    const auto restore = qScopeGuard([] { testing::setUnnamedTemporariesRefused(false); });
+    const test::NamedTemporaries mode(namedTemporary);
     const QString name = QString(length - 4, u'n') + QStringLiteral(".pdf");
     QVERIFY(ArchivioAllegati::fitsCard(name));
     const ArchivioAllegati store;

@@ -32,12 +32,6 @@ QStringList newEntriesOf(const QString &folder, const QStringList &known)
     return added;
 }
 
-// Writes as on a file system without unnamed temporary files while it lives.
-struct NamedTemporaries {
-    explicit NamedTemporaries(bool on) { testing::setUnnamedTemporariesRefused(on); }
-    ~NamedTemporaries() { testing::setUnnamedTemporariesRefused(false); }
-};
-
 }
 
 class TestPlatform : public QObject {
@@ -391,7 +385,7 @@ void TestPlatform::files_temporaryNameDoesNotGrowWithTheTarget()
     QFETCH(bool, replacing);
     QFETCH(bool, named);
     test::TestFolder folder;
-    const NamedTemporaries mode(named);
+    const test::NamedTemporaries mode(named);
     const QString name(length, u'f');
     if (replacing)
         folder.write(name, "before");

@@ -1,5 +1,6 @@
 #include "testsupport/testfolder.h"
 
+#include "platform/files.h"
 #include "platform/programfolder.h"
 
 #include <QDir>
@@ -39,6 +40,16 @@ QByteArray TestFolder::read(const QString &name) const
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+NamedTemporaries::NamedTemporaries(bool on)
+{
+    testing::setUnnamedTemporariesRefused(on);
+}
+
+NamedTemporaries::~NamedTemporaries()
+{
+    testing::setUnnamedTemporariesRefused(false);
 }
 
 }

@@ -21,4 +21,14 @@ private:
     QTemporaryDir m_dir;
 };
 
+// While it lives, files are written as on a file system without unnamed
+// temporary files (when `on`): through a temporary with a name.
+class NamedTemporaries {
+public:
+    explicit NamedTemporaries(bool on);
+    ~NamedTemporaries();
+    NamedTemporaries(const NamedTemporaries &) = delete;
+    NamedTemporaries &operator=(const NamedTemporaries &) = delete;
+};
+
 }
