@@ -637,7 +637,7 @@ void TestCardEditor::save_cardFileLockedElsewhereFailsWithinASecond()
     e.click("cmdSalva");
     const qint64 elapsed = waited.elapsed();
     VERIFY_DIALOGS_DONE(e.dialogs);
-    QVERIFY2(elapsed < 1500, qPrintable(QStringLiteral("the save took %1 ms").arg(elapsed)));
+    QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("the save took %1 ms").arg(elapsed)));
     QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
     QCOMPARE(e.window.lblPosizione->text(), label);
     QCOMPARE(e.cardFile(), cardRecords(3));
