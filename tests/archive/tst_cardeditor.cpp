@@ -618,11 +618,13 @@ void TestCardEditor::save_cardFileLockedElsewhereFailsWithinASecond()
     QFile opened(e.folder.file(kCardFile));
     QProcess holder;
     if (otherProcess) {
-        const QString flock = QStandardPaths::findExecutable(QStringLiteral("flock"));
-        if (flock.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
             QSKIP("no flock command here");
-        holder.start(flock, {QStringLiteral("-x"), e.folder.file(kCardFile), QStringLiteral("-c"),
-                             QStringLiteral("echo held; sleep 30")});
+        // The shell holds the file open and locked, then becomes the sleep
+        // that keeps it so: killing the process lets go of the lock.
+        holder.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                                 QStringLiteral("exec 9<\"$0\" && flock -x 9 && echo held && exec sleep 30"),
+                                                 e.folder.file(kCardFile)});
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readLine(), QByteArray("held\n"));
     } else {
