@@ -112,15 +112,7 @@ void TestAttachments::store_createsTheFolderAndCopies()
 
 void TestAttachments::store_keepsNamesUpTo250Characters_data()
 {
-    QTest::addColumn<int>("length");
-    QTest::addColumn<bool>("replacing");
-    QTest::addColumn<bool>("namedTemporary"); // as on a file system without unnamed temporary files
-    for (const int length : {247, 248, 250}) {
-        QTest::addRow("%d characters", length) << length << false << false;
-        QTest::addRow("%d characters over a stored copy", length) << length << true << false;
-        QTest::addRow("%d characters, named temporary", length) << length << false << true;
-        QTest::addRow("%d characters over a stored copy, named temporary", length) << length << true << true;
-    }
+    test::addLongNameRows({247, 248, 250}, "characters");
 }
 
 void TestAttachments::store_keepsNamesUpTo250Characters()
@@ -129,9 +121,9 @@ void TestAttachments::store_keepsNamesUpTo250Characters()
     // must not grow with the stored file's.
     QFETCH(int, length);
     QFETCH(bool, replacing);
-    QFETCH(bool, namedTemporary);
+    QFETCH(bool, named);
     test::TestFolder folder;
-    const test::NamedTemporaries mode(namedTemporary);
+    const test::NamedTemporaries mode(named);
     const QString name = QString(length - 4, u'n') + QStringLiteral(".pdf");
     QVERIFY(ArchivioAllegati::fitsCard(name));
     const ArchivioAllegati store;

@@ -366,15 +366,7 @@ void TestPlatform::files_uncommittedWriteLeavesThePreviousFile()
 
 void TestPlatform::files_temporaryNameDoesNotGrowWithTheTarget_data()
 {
-    QTest::addColumn<int>("length"); // of the target's name, in bytes
-    QTest::addColumn<bool>("replacing");
-    QTest::addColumn<bool>("named");
-    for (const int length : {1, 248, 255}) {
-        QTest::addRow("%d bytes, new file", length) << length << false << false;
-        QTest::addRow("%d bytes, over a file", length) << length << true << false;
-        QTest::addRow("%d bytes, new file, named temporary", length) << length << false << true;
-        QTest::addRow("%d bytes, over a file, named temporary", length) << length << true << true;
-    }
+    test::addLongNameRows({1, 248, 255}, "bytes");
 }
 
 void TestPlatform::files_temporaryNameDoesNotGrowWithTheTarget()
