@@ -344,18 +344,17 @@ void TfrmArchivio::cmdSalvaClick()
         return;
     }
 
-    qint64 written = 0;
+    SavedRecord written;
     try {
         // Opened first in every case: a missing card file is created even
         // when the label then turns out to name no card.
         auto cardFile = openCardFile();
         switch (step.kind) {
         case SaveStep::Overwrite:
-            cardFile->overwrite(step.card, step.record);
-            written = step.card;
+            written = cardFile->overwrite(step.card, step.record);
             break;
         case SaveStep::Append:
-            written = cardFile->append(step.record);
+            written = {cardFile->append(step.record), true};
             break;
         case SaveStep::MissingField:
         case SaveStep::AccessError:
@@ -366,7 +365,7 @@ void TfrmArchivio::cmdSalvaClick()
         return;
     }
 
-    const SavedCard saved = savedCard(step, written);
+    const SavedCard saved = savedCard(written.card, written.appended);
     lblPosizione->setText(saved.label);
     const bool photoStored = SalvaFotoScheda();
     dialogs().messageDlg(this, saved.message, MsgDlgType::Information, MsgDlgButtons::OkCancel);

@@ -2,15 +2,16 @@
 
 #include "cards/recordscan.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/programfolder.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace calvetra {
@@ -21,14 +22,11 @@ namespace {
     throw FileError(std::string(what) + ": " + device->errorString().toStdString());
 }
 
-[[noreturn]] void failWithErrno(const char *what, const QString &path)
-{
-    throw FileError(std::string(what) + " " + path.toStdString() + ": " + std::strerror(errno));
-}
-
 constexpr qint64 kRecord = TSchedaMoneta::RecordSize;
 // The last card whose bytes a 64-bit file offset can still reach.
 constexpr qint64 kLastCard = std::numeric_limits<qint64>::max() / kRecord;
+// How long a save waits for the lock another process holds, in milliseconds.
+constexpr qint64 kLockWait = 1000;
 
 // Holds the card file against another copy of the program for one save.
 class SaveLock {
@@ -50,44 +48,26 @@ private:
     CardFileDevice *m_file;
 };
 
-// The descriptor of the regular file at path, opened for reading and
-// writing, created when nothing has the name. A link is never followed (a
-// dangling one keeps its name taken), and nothing else than a regular file is
-// opened: a FIFO would block the opening, a device acts on being opened.
-int openRegularFile(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    struct stat info {};
-    if (::lstat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        throw FileError("not a regular file: " + path.toStdString());
-    int fd = ::open(name.constData(), kFlags);
-    if (fd < 0 && errno == ENOENT) {
-        fd = ::open(name.constData(), kFlags | O_CREAT | O_EXCL, 0666);
-        // Another copy of the program created it meanwhile.
-        if (fd < 0 && errno == EEXIST)
-            fd = ::open(name.constData(), kFlags);
-    }
-    if (fd < 0)
-        failWithErrno("cannot open the card file", path);
-    // The name may have been given to something else since it was looked at.
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        throw FileError("not a regular file: " + path.toStdString());
-    }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
 }
 
 bool CardFileDevice::lockForSave()
 {
-    int result = 0;
-    do
-        result = ::flock(handle(), LOCK_EX);
-    while (result != 0 && errno == EINTR);
-    return result == 0;
+    // Another copy of the program holds the lock for the milliseconds of one
+    // save, another program may hold it for good: the lock is tried without
+    // waiting, again at short pauses for a second at most, so the window is
+    // never held longer than that.
+    const QDeadlineTimer deadline(kLockWait);
+    for (int pause = 1;; pause = std::min(2 * pause, 20)) {
+        if (::flock(handle(), LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (deadline.hasExpired()) {
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        QThread::msleep(ulong(std::clamp<qint64>(deadline.remainingTime(), 1, pause)));
+    }
 }
 
 void CardFileDevice::unlockAfterSave()
@@ -128,19 +108,27 @@ TSchedaMoneta ArchivioCategoria::read(qint64 n)
     return TSchedaMoneta::decode(record);
 }
 
-void ArchivioCategoria::overwrite(qint64 n, const TSchedaMoneta &card)
+SavedRecord ArchivioCategoria::overwrite(qint64 n, const TSchedaMoneta &card)
 {
-    overwrite(n, card.encode());
+    return overwrite(n, card.encode());
 }
 
-void ArchivioCategoria::overwrite(qint64 n, const QByteArray &record)
+SavedRecord ArchivioCategoria::overwrite(qint64 n, const QByteArray &record)
 {
-    // A card number past the end (the file was shortened outside the program)
-    // is written where it belongs; the gap fills with zero bytes.
     if (n < 1 || n > kLastCard)
         throw FileError("card number out of range");
+    // Counted under the lock, as an append counts: a card the file no longer
+    // reaches (it was cut short outside the program) is written after the
+    // last whole record, never past the end, where the gap would read as
+    // cards of zero bytes that nobody made.
     const SaveLock lock(m_file);
+    const qint64 cards = count();
+    if (n > cards) {
+        writeAt(cards * kRecord, record);
+        return {cards + 1, true};
+    }
     writeAt((n - 1) * kRecord, record);
+    return {n, false};
 }
 
 qint64 ArchivioCategoria::append(const TSchedaMoneta &card)
@@ -226,7 +214,7 @@ std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path)
 
 std::unique_ptr<ArchivioCategoria> ApriArchivio(const QString &path, std::unique_ptr<CardFileDevice> device)
 {
-    const int fd = openRegularFile(path);
+    const int fd = openRegularFile(path, {.write = true, .createWhenAbsent = true});
     // Unbuffered, so that a write that fails fails at once and leaves nothing
     // behind to be written at close.
     if (!device->open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {

@@ -19,12 +19,20 @@ class RecordView;
 // disk before it says so.
 class CardFileDevice : public QFile {
 public:
-    // Waits until no other process is saving into the file, then holds it
-    // (an advisory lock, which every copy of this program takes).
+    // Holds the file against another process saving into it (an advisory
+    // lock, which every copy of this program takes), waiting a second at
+    // most for one that holds it; false when it is still held then.
     virtual bool lockForSave();
     virtual void unlockAfterSave();
     // The written data on the disk (fdatasync).
     virtual bool syncData();
+};
+
+// Where a save put its card: the card's number, and whether it went after
+// the last card as a new one.
+struct SavedRecord {
+    qint64 card = 0;
+    bool appended = false;
 };
 
 // A catalogue's card file, open for one command: a headerless sequence of
@@ -48,11 +56,12 @@ public:
 
     // Overwrites card n in place, whole, and puts it on the disk; the other
     // records are untouched, and a write that fails part way leaves card n
-    // as it was. A card past the end grows the file, the records between
-    // filled with zeros. The card may come as its coded record
-    // (TSchedaMoneta::encode, RecordSize bytes; anything else fails).
-    void overwrite(qint64 n, const TSchedaMoneta &card);
-    void overwrite(qint64 n, const QByteArray &record);
+    // as it was. When the file no longer reaches card n, the card is
+    // appended instead, as a new card, and the file never gets a gap. The
+    // card may come as its coded record (TSchedaMoneta::encode, RecordSize
+    // bytes; anything else fails).
+    SavedRecord overwrite(qint64 n, const TSchedaMoneta &card);
+    SavedRecord overwrite(qint64 n, const QByteArray &record);
 
     // Writes a new card after the last whole record, as the file stands when
     // no other copy of the program is saving into it, puts it on the disk and

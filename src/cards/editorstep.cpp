@@ -129,12 +129,11 @@ SaveStep saveStep(const TSchedaMoneta &onScreen, const QString &label)
     return step;
 }
 
-SavedCard savedCard(const SaveStep &step, qint64 written)
+SavedCard savedCard(qint64 written, bool appended)
 {
     return {QString::number(written),
-            step.kind == SaveStep::Overwrite
-                ? QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")
-                : QStringLiteral("La scheda corrente è stata inserita in archivio.")};
+            appended ? QStringLiteral("La scheda corrente è stata inserita in archivio.")
+                     : QStringLiteral("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")};
 }
 
 }

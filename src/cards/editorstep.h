@@ -41,7 +41,7 @@ MoveStep moveStep(CardMove move, const QString &label, qint64 cards);
 struct SaveStep {
     enum Kind {
         MissingField, // a required field is empty: warn, focus it, open no file
-        Overwrite,    // write `record` over card `card`
+        Overwrite,    // write `record` over card `card`, or append it if the file no longer reaches it
         Append,       // write `record` as a new card after the last one
         AccessError,  // the label holds no card number: the access error once the file is open
     };
@@ -54,14 +54,16 @@ struct SaveStep {
 
 SaveStep saveStep(const TSchedaMoneta &onScreen, const QString &label);
 
-// A save whose record reached the disk as card `written`: the label then
-// shows that number, and the message says which way the save went. A save
-// that fails leaves the label as it was and says nothing but the access error.
+// A save whose record reached the disk as card `written`, appended as a new
+// card or overwritten in place: the label then shows that number, and the
+// message says which way the save went (a card that the file no longer
+// reached was appended, whatever the label showed). A save that fails leaves
+// the label as it was and says nothing but the access error.
 struct SavedCard {
     QString label;
     QString message;
 };
 
-SavedCard savedCard(const SaveStep &step, qint64 written);
+SavedCard savedCard(qint64 written, bool appended);
 
 }

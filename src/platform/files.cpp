@@ -5,13 +5,20 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <set>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace calvetra {
@@ -39,27 +46,19 @@ QString kindOf(mode_t mode)
 // A regular file open for reading, never more than maxBytes of it.
 class InputFile {
 public:
-    InputFile(const QString &path, qint64 maxBytes) : m_path(path), m_left(maxBytes)
+    InputFile(const QString &path, qint64 maxBytes)
+        : m_path(path), m_left(maxBytes), m_fd(openRegularFile(path, {.followLink = true}))
     {
-        const QByteArray name = QFile::encodeName(path);
-        // Looked at before it is opened: opening some devices does something.
-        struct stat before {};
-        if (::stat(name.constData(), &before) != 0)
-            fail(QStringLiteral("cannot open"), path, reasonOf(errno));
-        if (!S_ISREG(before.st_mode))
-            fail(QStringLiteral("cannot open"), path, kindOf(before.st_mode));
-        // O_NONBLOCK: should a FIFO take the file's place meanwhile, the open
-        // still returns at once and the check below refuses it.
-        m_fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (m_fd < 0)
-            fail(QStringLiteral("cannot open"), path, reasonOf(errno));
         struct stat opened {};
-        if (::fstat(m_fd, &opened) != 0)
-            fail(QStringLiteral("cannot open"), path, reasonOf(errno));
-        if (!S_ISREG(opened.st_mode))
-            fail(QStringLiteral("cannot open"), path, kindOf(opened.st_mode));
-        if (opened.st_size > maxBytes)
+        if (::fstat(m_fd, &opened) != 0) {
+            const int error = errno;
+            ::close(m_fd);
+            fail(QStringLiteral("cannot open"), path, reasonOf(error));
+        }
+        if (opened.st_size > maxBytes) {
+            ::close(m_fd);
             fail(QStringLiteral("cannot read"), path, QStringLiteral("larger than %1 bytes").arg(maxBytes));
+        }
         m_size = opened.st_size;
     }
     ~InputFile()
@@ -153,6 +152,39 @@ void makeFolder(const QString &path)
         fail(QStringLiteral("cannot create folder"), path, QString());
 }
 
+int openRegularFile(const QString &path, RegularFileAccess access)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = (access.write ? O_RDWR : O_RDONLY) | (access.followLink ? 0 : O_NOFOLLOW) | O_NONBLOCK
+                      | O_NOCTTY | O_CLOEXEC;
+    struct stat info {};
+    const int looked = access.followLink ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info);
+    if (looked == 0 && !S_ISREG(info.st_mode))
+        fail(QStringLiteral("cannot open"), path, kindOf(info.st_mode));
+    if (looked != 0 && (errno != ENOENT || !access.createWhenAbsent))
+        fail(QStringLiteral("cannot open"), path, reasonOf(errno));
+    // O_NONBLOCK: should a FIFO take the name meanwhile, the opening still
+    // returns at once, and the look after it refuses it.
+    int fd = ::open(name.constData(), flags);
+    if (fd < 0 && errno == ENOENT && access.createWhenAbsent) {
+        // O_EXCL: a dangling link keeps its name taken, nothing is created through it.
+        fd = ::open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
+        // Another copy of the program created it meanwhile.
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(name.constData(), flags);
+    }
+    if (fd < 0)
+        fail(QStringLiteral("cannot open"), path, errno == ELOOP ? kindOf(S_IFLNK) : reasonOf(errno));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const QString reason = kindOf(info.st_mode);
+        ::close(fd);
+        fail(QStringLiteral("cannot open"), path, reason);
+    }
+    // A regular file never waits; reads and writes are done as any others.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 QByteArray readWholeFile(const QString &path, qint64 maxBytes)
 {
     InputFile in(path, maxBytes);
@@ -192,6 +224,84 @@ void copyFileReplacing(const QString &source, const QString &target, qint64 maxB
 
 // ---- FileReplacer -----------------------------------------------------------
 
+namespace {
+
+std::atomic<bool> unnamedTemporariesRefused{false};
+
+// A temporary's name when it needs one: hidden, of one length whatever the
+// target's, and of a form no other program gives its files, so that a stale
+// one can be told and removed.
+constexpr char kTempPrefix[] = ".calvetra-";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr int kTempDigits = 16;
+constexpr qsizetype kTempNameLength = qsizetype(sizeof kTempPrefix - 1) + kTempDigits + qsizetype(sizeof kTempSuffix - 1);
+
+QByteArray newTemporaryName()
+{
+    const QByteArray digits = QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+                                  .rightJustified(kTempDigits, '0');
+    return kTempPrefix + digits + kTempSuffix;
+}
+
+bool isTemporaryName(const char *name)
+{
+    const QByteArrayView view(name);
+    if (view.size() != kTempNameLength || !view.startsWith(kTempPrefix) || !view.endsWith(kTempSuffix))
+        return false;
+    const QByteArrayView digits = view.sliced(sizeof kTempPrefix - 1, kTempDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// Removes the named temporaries that a write killed part way left in the
+// folder. One that is still being written is locked by its writer and stays.
+// Once per folder in a run: a folder of many photos is not read at every save.
+void removeStaleTemporaries(int folder, const QString &path)
+{
+    struct stat self {};
+    if (::fstat(folder, &self) != 0)
+        return;
+    static QMutex mutex;
+    static std::set<std::tuple<QString, dev_t, ino_t>> cleaned;
+    {
+        const QMutexLocker locker(&mutex);
+        if (!cleaned.emplace(path, self.st_dev, self.st_ino).second)
+            return;
+    }
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
+        return;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name))
+            continue;
+        const int fd = ::openat(folder, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat file {};
+        struct stat named {};
+        // Removed under its lock, and only while the name is still that file's.
+        if (::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(folder, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == file.st_dev
+            && named.st_ino == file.st_ino)
+            ::unlinkat(folder, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+}
+
+namespace testing {
+void setUnnamedTemporariesRefused(bool refused)
+{
+    unnamedTemporariesRefused = refused;
+}
+}
+
 FileReplacer::FileReplacer(const QString &path) : m_path(path)
 {
     m_name = QFile::encodeName(QFileInfo(path).fileName());
@@ -203,15 +313,8 @@ FileReplacer::FileReplacer(const QString &path) : m_path(path)
         const bool replacing = checkTarget();
         if (replacing)
             ::fstatat(m_folder, m_name.constData(), &target, AT_SYMLINK_NOFOLLOW);
-        // A hidden name of its own beside the target; O_EXCL and O_NOFOLLOW
-        // make sure it is a new file, never something already there.
-        for (int attempt = 0; m_fd < 0; ++attempt) {
-            m_tempName = '.' + m_name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
-            m_fd = ::openat(m_folder, m_tempName.constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (m_fd < 0 && (errno != EEXIST || attempt == 10))
-                fail(QStringLiteral("cannot create"), errno);
-        }
+        removeStaleTemporaries(m_folder, QFileInfo(path).absolutePath());
+        openTemporary();
         // The file keeps the permissions of the one it replaces.
         if (replacing)
             ::fchmod(m_fd, target.st_mode & 07777);
@@ -246,6 +349,103 @@ bool FileReplacer::checkTarget()
     return true;
 }
 
+void FileReplacer::openTemporary()
+{
+#ifdef O_TMPFILE
+    if (!unnamedTemporariesRefused) {
+        m_fd = ::openat(m_folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
+            m_unnamed = true;
+            // Held while the file lives: the short name it may take on the
+            // way into place is never taken for a stale one.
+            ::flock(m_fd, LOCK_EX | LOCK_NB);
+            return;
+        }
+        // A file system without unnamed files says so in one of these ways;
+        // any other error is the folder's, and a named file would meet it too.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL && errno != ENOENT)
+            fail(QStringLiteral("cannot create"), errno);
+    }
+#endif
+    openNamedTemporary();
+}
+
+void FileReplacer::openNamedTemporary()
+{
+    for (int attempt = 0;; ++attempt) {
+        if (attempt == 10)
+            fail(QStringLiteral("cannot create"), EEXIST);
+        m_tempName = newTemporaryName();
+        // O_EXCL and O_NOFOLLOW: a new file, never something already there.
+        const int fd = ::openat(m_folder, m_tempName.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0) {
+            const int error = errno;
+            m_tempName.clear();
+            fail(QStringLiteral("cannot create"), error);
+        }
+        // Locked while it is written, so no copy of the program takes it for
+        // a stale one; one that a copy removed between the creation and the
+        // lock has no link left, and another name is taken.
+        struct stat st {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && st.st_nlink > 0) {
+            m_fd = fd;
+            return;
+        }
+        ::close(fd);
+        m_tempName.clear();
+    }
+}
+
+bool FileReplacer::linkAs(const QByteArray &name)
+{
+    // The descriptor's own entry in /proc links the file as any user may;
+    // without /proc, AT_EMPTY_PATH does it where the system allows it.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    if (::linkat(AT_FDCWD, self.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    return ::linkat(m_fd, "", m_folder, name.constData(), AT_EMPTY_PATH) == 0;
+}
+
+void FileReplacer::putInPlace(bool replacing)
+{
+    if (m_unnamed) {
+        // A new file takes the name at once; linkat never replaces, and
+        // fails when something took the name meanwhile.
+        if (!replacing) {
+            if (linkAs(m_name))
+                return;
+            if (errno != EEXIST)
+                fail(QStringLiteral("cannot write"), errno);
+            replacing = checkTarget();
+        }
+        // Over a file: a short name of its own first, then the rename, which
+        // replaces the target at once.
+        for (int attempt = 0; m_tempName.isEmpty(); ++attempt) {
+            const QByteArray name = newTemporaryName();
+            if (linkAs(name))
+                m_tempName = name;
+            else if (errno != EEXIST || attempt == 10)
+                fail(QStringLiteral("cannot write"), errno);
+        }
+    }
+    int renamed = -1;
+#ifdef RENAME_NOREPLACE
+    if (!replacing) {
+        renamed = ::renameat2(m_folder, m_tempName.constData(), m_folder, m_name.constData(), RENAME_NOREPLACE);
+        if (renamed != 0 && errno != EINVAL && errno != ENOSYS)
+            fail(QStringLiteral("cannot write"), errno);
+    }
+#endif
+    if (renamed != 0 && ::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
+        fail(QStringLiteral("cannot write"), errno);
+    m_tempName.clear();
+}
+
 void FileReplacer::write(QByteArrayView bytes)
 {
     if (m_fd < 0)
@@ -269,24 +469,15 @@ void FileReplacer::commit()
         m_file.close();
         if (::fdatasync(m_fd) != 0)
             fail(QStringLiteral("cannot write"), errno);
+        // Looked at again right before the file goes into place: what took
+        // the name meanwhile is refused as it would have been at the start.
+        // The descriptor stays open until then: it holds the lock, and an
+        // unnamed file is linked through it.
+        putInPlace(checkTarget());
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0)
             fail(QStringLiteral("cannot write"), errno);
-        // Looked at again right before the rename: what took the name
-        // meanwhile is refused as it would have been at the start.
-        const bool replacing = checkTarget();
-        int renamed = -1;
-#ifdef RENAME_NOREPLACE
-        if (!replacing) {
-            renamed = ::renameat2(m_folder, m_tempName.constData(), m_folder, m_name.constData(), RENAME_NOREPLACE);
-            if (renamed != 0 && errno != EINVAL && errno != ENOSYS)
-                fail(QStringLiteral("cannot write"), errno);
-        }
-#endif
-        if (renamed != 0 && ::renameat(m_folder, m_tempName.constData(), m_folder, m_name.constData()) != 0)
-            fail(QStringLiteral("cannot write"), errno);
-        m_tempName.clear();
         // The new name is on the disk too, not only the bytes.
         ::fsync(m_folder);
     } catch (...) {
@@ -300,17 +491,18 @@ void FileReplacer::cancel() noexcept
 {
     if (m_file.isOpen())
         m_file.close();
+    if (m_folder >= 0 && !m_tempName.isEmpty())
+        ::unlinkat(m_folder, m_tempName.constData(), 0);
+    m_tempName.clear();
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
     }
     if (m_folder >= 0) {
-        if (!m_tempName.isEmpty())
-            ::unlinkat(m_folder, m_tempName.constData(), 0);
         ::close(m_folder);
         m_folder = -1;
     }
-    m_tempName.clear();
+    m_unnamed = false;
 }
 
 void saveWholeFile(const QString &path, const QByteArray &bytes)

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QtTest>
+#include <sys/file.h>
 
 using namespace calvetra;
 
@@ -151,7 +152,10 @@ private slots:
     void save_overwriteTouchesOnlyItsRecord();
     void save_cardFileThatCannotBeOpened();
     void save_onAFullDiskLeavesTheCardFileAsItWas();
-    void save_labelPastTheEndGrowsTheFile();
+    void save_cardNoLongerInTheFileIsAppended_data();
+    void save_cardNoLongerInTheFileIsAppended();
+    void save_cardFileLockedElsewhereFailsWithinASecond_data();
+    void save_cardFileLockedElsewhereFailsWithinASecond();
     void save_photoThatCannotBeStoredStaysOnScreen();
     void save_failedPhotoWriteKeepsThePreviousPhoto();
     void save_thenEnterEmptiesOnlyTheScreen();
@@ -549,19 +553,103 @@ void TestCardEditor::save_onAFullDiskLeavesTheCardFileAsItWas()
     QCOMPARE(fieldBytes(e.cardFile().mid(2 * test::kRecordSize), "Descrizione"), QByteArray("Terza"));
 }
 
-void TestCardEditor::save_labelPastTheEndGrowsTheFile()
+void TestCardEditor::save_cardNoLongerInTheFileIsAppended_data()
 {
+    QTest::addColumn<int>("left"); // cards left in the file once it is cut
+    QTest::newRow("file cut to 3 cards") << 3;
+    QTest::newRow("file cut to 0 cards") << 0;
+}
+
+void TestCardEditor::save_cardNoLongerInTheFileIsAppended()
+{
+    // Card 5 of 8 on screen, then the file is cut outside the program (a
+    // backup put back): the save appends the card with its edits after the
+    // last card left, as a new card, and no card of zero bytes appears.
+    QFETCH(int, left);
     Editor e;
-    e.folder.write(kCardFile, cardRecords(1));
-    e.fillRequired(QStringLiteral("Quarta"));
-    e.window.lblPosizione->setText(QStringLiteral("4"));
+    e.folder.write(kCardFile, cardRecords(8));
+    e.click("cmdPrimo");
+    for (int i = 0; i < 4; ++i)
+        e.click("cmdAvanti");
+    QCOMPARE(e.window.lblPosizione->text(), QStringLiteral("5"));
+    QCOMPARE(e.window.txtDescrizione->text(), QStringLiteral("Moneta 5"));
+    typeText(e.window.txtNote, QStringLiteral("graffio"));
+    e.window.setPhoto(solidImage(Qt::red, QSize(41, 29)));
+    QVERIFY(QFile::resize(e.folder.file(kCardFile), left * kRecordSize));
+
+    e.dialogs.expectMessageDlg(ModalResult::Ok, kInserted);
+    e.click("cmdSalva");
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    const QString number = QString::number(left + 1);
+    QCOMPARE(e.window.lblPosizione->text(), number);
+    const QByteArray bytes = e.cardFile();
+    QCOMPARE(bytes.size(), (left + 1) * kRecordSize);
+    QCOMPARE(bytes.left(left * kRecordSize), cardRecords(left));
+    const TSchedaMoneta saved = TSchedaMoneta::decode(bytes.mid(left * kRecordSize));
+    QCOMPARE(saved.Descrizione, QStringLiteral("Moneta 5"));
+    QCOMPARE(saved.Note, QStringLiteral("graffio"));
+    QCOMPARE(QImageReader(e.photoPath(left + 1)).size(), QSize(41, 29));
+    QVERIFY(!QFileInfo::exists(e.photoPath(5)));
+
+    // From now on it is that card: a second save overwrites it.
     e.dialogs.expectMessageDlg(ModalResult::Ok, kUpdated);
     e.click("cmdSalva");
     VERIFY_DIALOGS_DONE(e.dialogs);
-    const QByteArray bytes = e.cardFile();
-    QCOMPARE(bytes.size(), 4 * kRecordSize);
-    QCOMPARE(bytes.mid(kRecordSize, 2 * kRecordSize), QByteArray(2 * kRecordSize, '\0'));
-    QCOMPARE(fieldBytes(bytes.mid(3 * kRecordSize), "Descrizione"), QByteArray("Quarta"));
+    QCOMPARE(e.window.lblPosizione->text(), number);
+    QCOMPARE(e.cardFile(), bytes);
+}
+
+void TestCardEditor::save_cardFileLockedElsewhereFailsWithinASecond_data()
+{
+    QTest::addColumn<bool>("otherProcess"); // else another opening of the file in this process
+    QTest::addColumn<QString>("label");
+    QTest::newRow("another opening, new card") << false << QString();
+    QTest::newRow("another opening, card 2") << false << QStringLiteral("2");
+    QTest::newRow("another process, new card") << true << QString();
+    QTest::newRow("another process, card 2") << true << QStringLiteral("2");
+}
+
+void TestCardEditor::save_cardFileLockedElsewhereFailsWithinASecond()
+{
+    // Another program holds the card file locked: the save waits a second at
+    // most, then fails with the access error, and the file keeps its bytes.
+    QFETCH(bool, otherProcess);
+    QFETCH(QString, label);
+    Editor e;
+    e.folder.write(kCardFile, cardRecords(3));
+    QFile opened(e.folder.file(kCardFile));
+    QProcess holder;
+    if (otherProcess) {
+        if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+            QSKIP("no flock command here");
+        // The shell holds the file open and locked, then becomes the sleep
+        // that keeps it so: killing the process lets go of the lock.
+        holder.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                                 QStringLiteral("exec 9<\"$0\" && flock -x 9 && echo held && exec sleep 30"),
+                                                 e.folder.file(kCardFile)});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine(), QByteArray("held\n"));
+    } else {
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(opened.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    e.fillRequired(QStringLiteral("Non salvata"));
+    e.window.lblPosizione->setText(label);
+    e.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+    QElapsedTimer waited;
+    waited.start();
+    e.click("cmdSalva");
+    const qint64 elapsed = waited.elapsed();
+    VERIFY_DIALOGS_DONE(e.dialogs);
+    QVERIFY2(elapsed < 2000, qPrintable(QStringLiteral("the save took %1 ms").arg(elapsed)));
+    QCOMPARE(e.dialogs.calls().first().type, MsgDlgType::Error);
+    QCOMPARE(e.window.lblPosizione->text(), label);
+    QCOMPARE(e.cardFile(), cardRecords(3));
+    QVERIFY(!QFileInfo::exists(e.photoPath(4)));
+    if (otherProcess) {
+        holder.kill();
+        holder.waitForFinished();
+    }
 }
 
 void TestCardEditor::save_photoThatCannotBeStoredStaysOnScreen()

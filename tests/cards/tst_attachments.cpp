@@ -41,6 +41,8 @@ private slots:
 
     void store_createsTheFolderAndCopies();
     void store_replacesAStoredFile();
+    void store_keepsNamesUpTo250Characters_data();
+    void store_keepsNamesUpTo250Characters();
     void store_theStoredCopyItselfCopiesNothing_data();
     void store_theStoredCopyItselfCopiesNothing();
     void store_refusesNamesOutsideTheStore();
@@ -106,6 +108,33 @@ void TestAttachments::store_createsTheFolderAndCopies()
     QVERIFY(store.holds(QStringLiteral("certificato.pdf")));
     QCOMPARE(folder.read(kStore + "certificato.pdf"), QByteArray("%PDF certificato"));
     QCOMPARE(folder.read(QStringLiteral("esterni/certificato.pdf")), QByteArray("%PDF certificato"));
+}
+
+void TestAttachments::store_keepsNamesUpTo250Characters_data()
+{
+    test::addLongNameRows({247, 248, 250}, "characters");
+}
+
+void TestAttachments::store_keepsNamesUpTo250Characters()
+{
+    // The card keeps names up to 250 characters: the temporary copy's name
+    // must not grow with the stored file's.
+    QFETCH(int, length);
+    QFETCH(bool, replacing);
+    QFETCH(bool, named);
+    test::TestFolder folder;
+    const test::NamedTemporaries mode(named);
+    const QString name = QString(length - 4, u'n') + QStringLiteral(".pdf");
+    QVERIFY(ArchivioAllegati::fitsCard(name));
+    const ArchivioAllegati store;
+    if (replacing) {
+        QDir().mkpath(folder.file(kStore));
+        folder.write(kStore + name, "copia precedente");
+    }
+    store.store(outside(folder, name, "%PDF allegato"), name);
+    QCOMPARE(folder.read(kStore + name), QByteArray("%PDF allegato"));
+    QCOMPARE(QDir(folder.file(kStore)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{name});
 }
 
 void TestAttachments::store_replacesAStoredFile()

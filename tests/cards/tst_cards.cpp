@@ -21,6 +21,9 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/file.h>
+#include <sys/stat.h>
+
 using namespace calvetra;
 
 namespace {
@@ -237,7 +240,9 @@ private slots:
     void file_failedWriteLeavesTheLengthItHad();
     void file_outOfRangeCardFails();
     void file_recordThatIsNotWholeIsNeverWritten();
-    void file_overwritePastTheEndGrowsTheFile();
+    void file_overwritePastTheEndAppends_data();
+    void file_overwritePastTheEndAppends();
+    void file_lockedByAnotherFileFailsWithinASecond();
     void file_overwriteNeedsNothingRead();
     void file_countsPast32Bits();
     void accessErrorText();
@@ -547,7 +552,7 @@ void TestCards::file_failedWriteLeavesTheLengthItHad_data()
     // Each limit lets part of the record reach the disk before the write fails.
     QTest::newRow("append to two cards") << test::cardRecords(2) << 0 << 8192;
     QTest::newRow("append over stray bytes") << test::cardRecords(2) + QByteArray(100, 'x') << 0 << 8192;
-    QTest::newRow("overwrite past the end") << test::cardRecords(2) << 5 << 4 * test::kRecordSize + 500;
+    QTest::newRow("overwrite past the end, appended") << test::cardRecords(2) << 5 << 2 * test::kRecordSize + 500;
     QTest::newRow("overwrite inside the file") << test::cardRecords(2) << 2 << test::kRecordSize + 500;
 }
 
@@ -592,16 +597,63 @@ void TestCards::file_recordThatIsNotWholeIsNeverWritten()
     QCOMPARE(buffer->data(), cardRecords(2));
 }
 
-void TestCards::file_overwritePastTheEndGrowsTheFile()
+void TestCards::file_overwritePastTheEndAppends_data()
 {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<int>("appendedAs");
+    QTest::newRow("card 5 of a file cut to 3") << cardRecords(3) << 5 << 4;
+    QTest::newRow("card 5 of a file cut to 0") << QByteArray() << 5 << 1;
+    QTest::newRow("card 4 of a file cut to 3") << cardRecords(3) << 4 << 4;
+    QTest::newRow("card 5 of 2 cards and stray bytes") << cardRecords(2) + QByteArray(100, 'x') << 5 << 3;
+}
+
+void TestCards::file_overwritePastTheEndAppends()
+{
+    // A card the file no longer reaches goes after its last card, as a new
+    // card: never past the end, where the gap would read as blank cards.
+    QFETCH(QByteArray, before);
+    QFETCH(int, card);
+    QFETCH(int, appendedAs);
     test::TestFolder folder;
     const QString name = QStringLiteral("Archivio_Monete_Cent_20.pro");
-    folder.write(name, cardRecords(1));
-    ApriArchivio(descriptor(TCategoria::Cent_20))->overwrite(4, cardWith(QStringLiteral("quarta")));
+    folder.write(name, before);
+    const SavedRecord saved = ApriArchivio(descriptor(TCategoria::Cent_20))->overwrite(card, cardWith(QStringLiteral("quinta")));
+    QCOMPARE(saved.card, appendedAs);
+    QVERIFY(saved.appended);
     const QByteArray bytes = folder.read(name);
-    QCOMPARE(bytes.size(), 4 * kRecordSize);
-    QCOMPARE(bytes.mid(kRecordSize, 2 * kRecordSize), QByteArray(2 * kRecordSize, '\0'));
-    QCOMPARE(storedValue(bytes.mid(3 * kRecordSize), QStringLiteral("Descrizione")), QByteArray("quarta"));
+    QCOMPARE(bytes.size(), appendedAs * kRecordSize);
+    QCOMPARE(bytes.left((appendedAs - 1) * kRecordSize), before.left((appendedAs - 1) * kRecordSize));
+    QCOMPARE(bytes.mid((appendedAs - 1) * kRecordSize), cardWith(QStringLiteral("quinta")).encode());
+
+    // A card the file reaches is overwritten in place.
+    const SavedRecord again = ApriArchivio(descriptor(TCategoria::Cent_20))->overwrite(appendedAs, cardWith(QStringLiteral("di nuovo")));
+    QCOMPARE(again.card, appendedAs);
+    QVERIFY(!again.appended);
+    QCOMPARE(folder.read(name).size(), appendedAs * kRecordSize);
+}
+
+void TestCards::file_lockedByAnotherFileFailsWithinASecond()
+{
+    // The lock is another process's when taken through another opening of
+    // the file, in this process too.
+    test::TestFolder folder;
+    const QString name = QStringLiteral("Archivio_Monete_Euro_02.pro");
+    folder.write(name, cardRecords(2));
+    QFile holder(folder.file(name));
+    QVERIFY(holder.open(QIODevice::ReadOnly));
+    QCOMPARE(::flock(holder.handle(), LOCK_EX | LOCK_NB), 0);
+    auto archivio = ApriArchivio(descriptor(TCategoria::Euro_02));
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio->append(cardWith(QStringLiteral("terza"))));
+    QVERIFY_THROWS_EXCEPTION(FileError, archivio->overwrite(1, cardWith(QStringLiteral("prima"))));
+    QVERIFY2(waited.elapsed() < 2 * 1500, qPrintable(QStringLiteral("%1 ms for two saves").arg(waited.elapsed())));
+    QVERIFY(waited.elapsed() >= 2 * 900); // a short wait first, for another copy's save to end
+    QCOMPARE(folder.read(name), cardRecords(2));
+    // Let go, the next save goes through.
+    ::flock(holder.handle(), LOCK_UN);
+    QCOMPARE(archivio->append(cardWith(QStringLiteral("terza"))), 3);
 }
 
 void TestCards::file_overwriteNeedsNothingRead()

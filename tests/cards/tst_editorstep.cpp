@@ -186,22 +186,24 @@ void TestEditorStep::save_recordHoldsTheTextsTrimmedAndCut()
 
 void TestEditorStep::save_labelAndMessageOnceWritten_data()
 {
-    QTest::addColumn<QString>("label");
     QTest::addColumn<qint64>("written");
+    QTest::addColumn<bool>("appended");
     QTest::addColumn<QString>("newLabel");
     QTest::addColumn<QString>("message");
-    QTest::newRow("appended as card 13") << QString() << qint64(13) << "13" << kInserted;
-    QTest::newRow("card 4 overwritten") << QStringLiteral(" 4 ") << qint64(4) << "4" << kUpdated;
-    QTest::newRow("appended past 2^32 cards") << QString() << kPast32Bits << QString::number(kPast32Bits) << kInserted;
+    QTest::newRow("appended as card 13") << qint64(13) << true << "13" << kInserted;
+    QTest::newRow("card 4 overwritten") << qint64(4) << false << "4" << kUpdated;
+    // Card 5 on screen, the file cut to 3 cards outside the program.
+    QTest::newRow("card past the end appended as card 4") << qint64(4) << true << "4" << kInserted;
+    QTest::newRow("appended past 2^32 cards") << kPast32Bits << true << QString::number(kPast32Bits) << kInserted;
 }
 
 void TestEditorStep::save_labelAndMessageOnceWritten()
 {
-    QFETCH(QString, label);
     QFETCH(qint64, written);
+    QFETCH(bool, appended);
     QFETCH(QString, newLabel);
     QFETCH(QString, message);
-    const SavedCard saved = savedCard(saveStep(test::cardWith(QStringLiteral("Moneta")), label), written);
+    const SavedCard saved = savedCard(written, appended);
     QCOMPARE(saved.label, newLabel);
     QCOMPARE(saved.message, message);
 }

@@ -12,10 +12,32 @@
 #include "testsupport/testfolder.h"
 
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace calvetra;
+
+namespace {
+
+// Every name in the folder, hidden ones too.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The names in the folder that are not in `known`.
+QStringList newEntriesOf(const QString &folder, const QStringList &known)
+{
+    QStringList added = entriesOf(folder);
+    added.removeIf([&](const QString &name) { return known.contains(name); });
+    return added;
+}
+
+}
 
 class TestPlatform : public QObject {
     Q_OBJECT
@@ -54,6 +76,12 @@ private slots:
     void files_readStopsAtTheCap();
     void files_copyStopsAtTheCap();
     void files_uncommittedWriteLeavesThePreviousFile();
+    void files_temporaryNameDoesNotGrowWithTheTarget_data();
+    void files_temporaryNameDoesNotGrowWithTheTarget();
+    void files_killedWriteLeavesNoTemporary_data();
+    void files_killedWriteLeavesNoTemporary();
+    void files_openRegularFile_data();
+    void files_openRegularFile();
 
     void formats_shortDateUsesRegionalSeparator_data();
     void formats_shortDateUsesRegionalSeparator();
@@ -349,6 +377,144 @@ void TestPlatform::files_uncommittedWriteLeavesThePreviousFile()
     QCOMPARE(folder.read(QStringLiteral("f")), QByteArray("before"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("f")});
+}
+
+void TestPlatform::files_temporaryNameDoesNotGrowWithTheTarget_data()
+{
+    test::addLongNameRows({1, 248, 255}, "bytes");
+}
+
+void TestPlatform::files_temporaryNameDoesNotGrowWithTheTarget()
+{
+    // A name of up to the file system's 255 bytes is written: the temporary
+    // has no name, or a short one of its own whatever the target's.
+    QFETCH(int, length);
+    QFETCH(bool, replacing);
+    QFETCH(bool, named);
+    test::TestFolder folder;
+    const test::NamedTemporaries mode(named);
+    const QString name(length, u'f');
+    if (replacing)
+        folder.write(name, "before");
+    {
+        FileReplacer file(folder.file(name));
+        file.write("after");
+        const QStringList temporaries = newEntriesOf(folder.path(), {name});
+        if (named) {
+            QCOMPARE(temporaries.size(), 1);
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\.calvetra-[0-9a-f]{16}\\.tmp$")).match(temporaries.first()).hasMatch(),
+                     qPrintable(temporaries.first()));
+        } else {
+            QCOMPARE(temporaries, QStringList()); // no name until it is complete
+        }
+        file.commit();
+    }
+    QCOMPARE(folder.read(name), QByteArray("after"));
+    QCOMPARE(entriesOf(folder.path()), QStringList{name});
+}
+
+void TestPlatform::files_killedWriteLeavesNoTemporary_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed temporary") << false;
+    QTest::newRow("named temporary") << true;
+}
+
+void TestPlatform::files_killedWriteLeavesNoTemporary()
+{
+    // A write killed at its middle: an unnamed temporary is gone with the
+    // process; a named one stays while its writer runs, even across another
+    // copy's write, and the next write into the folder removes it.
+    QFETCH(bool, named);
+    test::TestFolder folder;
+    folder.write(QStringLiteral("Archivio_Monete_Cent_01.xls"), "export before");
+    // Names like a temporary's that are no temporary of a writer: they stay.
+    folder.write(QStringLiteral(".calvetra-0123.tmp"), "user's");
+    QVERIFY(QFile::link(folder.file(QStringLiteral("Archivio_Monete_Cent_01.xls")),
+                        folder.file(QStringLiteral(".calvetra-00000000000000ff.tmp"))));
+    QVERIFY(QDir().mkdir(folder.file(QStringLiteral(".calvetra-00000000000000fe.tmp"))));
+    const QStringList before = entriesOf(folder.path());
+
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QStringLiteral(CALVETRA_HALF_WRITER),
+                 {folder.file(QStringLiteral("Archivio_Monete_Cent_01.xls")),
+                  named ? QStringLiteral("named") : QStringLiteral("unnamed")});
+    QVERIFY(writer.waitForReadyRead(10000));
+    QCOMPARE(writer.readLine(), QByteArray("half\n"));
+    const QStringList temporaries = newEntriesOf(folder.path(), before);
+    QCOMPARE(temporaries.size(), named ? 1 : 0);
+
+    // Another copy writing into the folder meanwhile leaves the running one's temporary.
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    other.start(QStringLiteral(CALVETRA_HALF_WRITER), {folder.file(QStringLiteral("unins000.dll")), QStringLiteral("whole")});
+    QVERIFY(other.waitForFinished(10000));
+    QCOMPARE(other.exitCode(), 0);
+    QCOMPARE(newEntriesOf(folder.path(), before), temporaries + QStringList{QStringLiteral("unins000.dll")});
+
+    writer.kill();
+    QVERIFY(writer.waitForFinished(10000));
+    QCOMPARE(folder.read(QStringLiteral("Archivio_Monete_Cent_01.xls")), QByteArray("export before"));
+    QCOMPARE(newEntriesOf(folder.path(), before), temporaries + QStringList{QStringLiteral("unins000.dll")});
+
+    // The next write into the folder (the first of this run there).
+    saveWholeFile(folder.file(QStringLiteral("Archivio_Monete_Cent_02.xls")), "export");
+    QStringList after = before + QStringList{QStringLiteral("Archivio_Monete_Cent_02.xls"), QStringLiteral("unins000.dll")};
+    after.sort();
+    QCOMPARE(entriesOf(folder.path()), after);
+}
+
+void TestPlatform::files_openRegularFile_data()
+{
+    QTest::addColumn<QString>("inPlace"); // what has the name: "file", "nothing", "link", "dangling link", "fifo", "folder"
+    QTest::addColumn<bool>("followLink");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("regular file") << "file" << false << false << true;
+    QTest::newRow("nothing") << "nothing" << false << false << false;
+    QTest::newRow("nothing, created") << "nothing" << false << true << true;
+    QTest::newRow("link") << "link" << false << true << false;
+    QTest::newRow("link, followed") << "link" << true << false << true;
+    QTest::newRow("dangling link, nothing created") << "dangling link" << false << true << false;
+    QTest::newRow("fifo, at once") << "fifo" << true << true << false;
+    QTest::newRow("folder") << "folder" << true << true << false;
+}
+
+void TestPlatform::files_openRegularFile()
+{
+    QFETCH(QString, inPlace);
+    QFETCH(bool, followLink);
+    QFETCH(bool, create);
+    QFETCH(bool, opens);
+    test::TestFolder folder;
+    folder.write(QStringLiteral("altro"), "content");
+    const QString path = folder.file(QStringLiteral("f"));
+    const QByteArray name = QFile::encodeName(path);
+    if (inPlace == QLatin1String("file"))
+        folder.write(QStringLiteral("f"), "content");
+    else if (inPlace == QLatin1String("link"))
+        QVERIFY(QFile::link(folder.file(QStringLiteral("altro")), path));
+    else if (inPlace == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(folder.file(QStringLiteral("nuovo")), path));
+    else if (inPlace == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+    else if (inPlace == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    const QStringList before = entriesOf(folder.path());
+    const RegularFileAccess access{.write = true, .createWhenAbsent = create, .followLink = followLink};
+    if (!opens) {
+        QVERIFY_THROWS_EXCEPTION(FileError, openRegularFile(path, access));
+        QCOMPARE(entriesOf(folder.path()), before);
+        return;
+    }
+    const int fd = openRegularFile(path, access);
+    const auto closing = qScopeGuard([fd] { ::close(fd); });
+    QVERIFY(fd >= 0);
+    QVERIFY(!(::fcntl(fd, F_GETFL) & O_NONBLOCK));
+    QCOMPARE(::write(fd, "C", 1), 1);
+    QCOMPARE(folder.read(inPlace == QLatin1String("link") ? QStringLiteral("altro") : QStringLiteral("f")).left(1),
+             QByteArray("C"));
 }
 
 void TestPlatform::formats_shortDateUsesRegionalSeparator_data()

@@ -1,9 +1,11 @@
 #include "testsupport/testfolder.h"
 
+#include "platform/files.h"
 #include "platform/programfolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <stdexcept>
 
 namespace calvetra::test {
@@ -39,6 +41,29 @@ QByteArray TestFolder::read(const QString &name) const
     if (!f.open(QIODevice::ReadOnly))
         return QByteArray();
     return f.readAll();
+}
+
+NamedTemporaries::NamedTemporaries(bool on)
+{
+    testing::setUnnamedTemporariesRefused(on);
+}
+
+NamedTemporaries::~NamedTemporaries()
+{
+    testing::setUnnamedTemporariesRefused(false);
+}
+
+void addLongNameRows(std::initializer_list<int> lengths, const char *unit)
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("replacing");
+    QTest::addColumn<bool>("named");
+    for (const int length : lengths) {
+        QTest::addRow("%d %s, new file", length, unit) << length << false << false;
+        QTest::addRow("%d %s, over a file", length, unit) << length << true << false;
+        QTest::addRow("%d %s, new file, named temporary", length, unit) << length << false << true;
+        QTest::addRow("%d %s, over a file, named temporary", length, unit) << length << true << true;
+    }
 }
 
 }
