@@ -584,9 +584,10 @@ void TestAccessibility::lists_theCurrentLineLoadsItsCard()
     QFETCH(QStringList, keys);
     QFETCH(QString, loaded);
     Program p;
-    p.addCards(TCategoria::Euro_02, {coin(QStringLiteral("Moneta 1"), QStringLiteral("Italia"), wantListYes()),
-                                     coin(QStringLiteral("Moneta 2"), QStringLiteral("Francia"), wantListYes()),
-                                     coin(QStringLiteral("Moneta 3"), QStringLiteral("Spagna"), wantListYes())});
+    p.addCards(TCategoria::Euro_02,
+               {test::coin(QStringLiteral("C-Moneta 1"), QStringLiteral("Moneta 1"), QStringLiteral("Italia"), QStringLiteral("2002"), wantListYes()),
+                test::coin(QStringLiteral("C-Moneta 2"), QStringLiteral("Moneta 2"), QStringLiteral("Francia"), QStringLiteral("2002"), wantListYes()),
+                test::coin(QStringLiteral("C-Moneta 3"), QStringLiteral("Moneta 3"), QStringLiteral("Spagna"), QStringLiteral("2002"), wantListYes())});
     TfrmArchivio *editor = p.editor();
     editor->show();
     std::unique_ptr<QDialog> window;
