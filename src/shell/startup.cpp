@@ -11,11 +11,13 @@
 #include "platform/files.h"
 #include "platform/formats.h"
 #include "platform/forms/formbuilder.h"
+#include "resources/pictures.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
 #include "shell/frmpassword.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -86,6 +88,8 @@ int runCalvetra(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Calvetra"));
+    // The coin of the menu entry, on every window.
+    QApplication::setWindowIcon(QIcon(picturePath(u"calvetra_icon")));
     // Hiding or closing a window never ends the program by itself; the exit commands do.
     QApplication::setQuitOnLastWindowClosed(false);
 
