@@ -30,10 +30,11 @@ CALVETRA_HOME ?= $(HOME)/Calvetra
 # CMakeLists.txt, and a command with nothing to do starts at once.
 named_settings := $(filter command environment,$(origin BUILD_TYPE) $(origin CMAKE_FLAGS))
 define configure
-@if [ ! -f '$(1)/build.ninja' ] || \
-	  { [ -n '$(named_settings)' ] && [ "$$(cat '$(1)/.make-configured' 2>/dev/null)" != '$(2)' ]; }; then \
-	  echo 'cmake -S . -B $(1) -G Ninja $(2)'; \
-	  cmake -S . -B '$(1)' -G Ninja $(2) && printf '%s\n' '$(2)' >'$(1)/.make-configured'; \
+@set -- $(2); line="$$*"; \
+	if [ ! -f '$(1)/build.ninja' ] || \
+	  { [ -n '$(named_settings)' ] && [ "$$(cat '$(1)/.make-configured' 2>/dev/null)" != "$$line" ]; }; then \
+	  echo cmake -S . -B '$(1)' -G Ninja "$$@"; \
+	  cmake -S . -B '$(1)' -G Ninja "$$@" && printf '%s\n' "$$line" >'$(1)/.make-configured'; \
 	fi
 endef
 
