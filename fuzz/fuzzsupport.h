@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -33,10 +34,17 @@ inline void ensureApplication()
     Q_UNUSED(app);
 }
 
-// One scratch folder for the whole run, with a trailing "/".
+// One scratch folder for the whole run, with a trailing "/". It is in memory
+// (/dev/shm) where the machine has that: the writers sync every file they
+// write, which on a disk costs more than the rest of an input together, and
+// the properties are about the bytes, not the disk.
 inline QString scratchFolder()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/calvetra-fuzz-XXXXXX"));
+    static const QString base = [] {
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        return shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    }();
+    static QTemporaryDir dir(base + QStringLiteral("/calvetra-fuzz-XXXXXX"));
     return dir.path() + u'/';
 }
 

@@ -11,16 +11,21 @@
 #include "platform/files.h"
 #include "platform/formats.h"
 #include "platform/forms/formbuilder.h"
+#include "resources/pictures.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"
 #include "shell/frmpassword.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace calvetra {
 
@@ -78,14 +83,55 @@ void WindowSet::start()
     m_password->show();
 }
 
+namespace {
+
+QtMessageHandler g_earlierHandler = nullptr;
+
+// The toolkit ends with a core dump when it finds no display to open: the
+// user is told in plain words instead.
+void noDisplayHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtFatalMsg) {
+        if (g_earlierHandler)
+            g_earlierHandler(type, context, message);
+        return;
+    }
+    std::fputs("Calvetra cannot start: it found no display to show its windows on.\n"
+               "It needs an X display (DISPLAY); on a Wayland desktop that is XWayland, "
+               "which GNOME and KDE provide.\n",
+               stderr);
+    std::_Exit(1);
+}
+
+// Where no platform is named, the windows go to the X display when there is
+// one (XWayland on a Wayland desktop): a Wayland window cannot be placed, and
+// ours stand where their forms put them. Only this process is told: the
+// programs it opens choose for themselves.
+bool preferX11Display()
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
+}
+
 int runCalvetra(int argc, char **argv)
 {
     // A write past a file-size limit fails and is reported; it does not end the program.
     ignoreFileSizeSignal();
     // Render in software, decided before any window or canvas exists.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    const bool platformChosen = preferX11Display();
+    g_earlierHandler = qInstallMessageHandler(noDisplayHandler);
     QApplication app(argc, argv);
+    qInstallMessageHandler(g_earlierHandler);
+    if (platformChosen)
+        qunsetenv("QT_QPA_PLATFORM");
     QApplication::setApplicationName(QStringLiteral("Calvetra"));
+    // The coin of the menu entry, on every window.
+    QApplication::setWindowIcon(QIcon(picturePath(u"calvetra_icon")));
     // Hiding or closing a window never ends the program by itself; the exit commands do.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The user's program folder outside the build:
 #   test_install.sh SOURCE_DIR BUILD_DIR
-# installing again after a rebuild keeps the password and the collection,
-# a failed copy leaves the installed program whole, no folder of the build or
-# the sources is accepted, and "make clean" leaves a program folder byte for byte.
+# "make install" builds only what it installs, installs the program stripped
+# with a menu entry the desktops accept and its icon, and leaves files already
+# in place alone; installing again after a rebuild keeps the password and the
+# collection, a failed copy leaves the installed program whole, no folder of
+# the build or the sources is accepted, "make clean" leaves a program folder
+# byte for byte, and the program without a display says so and ends.
 set -euo pipefail
 
 src=$(realpath -e "$1")
@@ -13,9 +16,12 @@ trap 'rm -rf -- "$scratch"' EXIT
 # Whatever goes wrong, nothing reaches the real home folder.
 export HOME="$scratch/home"
 mkdir -p "$HOME"
-unset CALVETRA_HOME MAKEFLAGS MFLAGS MAKELEVEL
+unset CALVETRA_HOME MAKEFLAGS MFLAGS MAKELEVEL BUILD_TYPE CMAKE_FLAGS XDG_DATA_HOME
 install="$src/scripts/install-program.sh"
 built="$build/Calvetra"
+entry="$HOME/.local/share/applications/calvetra.desktop"
+icon="$HOME/.local/share/icons/hicolor/scalable/apps/calvetra.svg"
+export ASAN_OPTIONS=detect_leaks=0
 
 failures=0
 fail() {
@@ -34,13 +40,130 @@ leftovers() {
   find "$1" -maxdepth 1 -name '.*' ! -name .
 }
 
+# The built program and module without their symbols, as they are installed.
+mkdir -p "$scratch/stripped"
+strip --strip-all -o "$scratch/stripped/calvetra" "$built/calvetra"
+strip --strip-unneeded -o "$scratch/stripped/calvetra-camera.so" "$built/calvetra-camera.so"
+cp "$built/Guida.pdf" "$scratch/stripped/"
+
 same_as_built() {
   local home=$1 name
   for name in calvetra calvetra-camera.so Guida.pdf; do
-    cmp -s "$built/$name" "$home/$name" || fail "$home/$name differs from the built one"
+    cmp -s "$scratch/stripped/$name" "$home/$name" || fail "$home/$name differs from the built one"
   done
   [ -x "$home/calvetra" ] || fail "$home/calvetra is not executable"
 }
+
+# Whether an ELF file still holds symbols or debugging information.
+has_symbols() {
+  readelf -S -W "$1" | grep -qE ' \.(symtab|debug_[a-z]+) '
+}
+
+# The Exec key's one argument as a desktop reads it: the entry's escapes
+# (\s \n \t \r \\), then the double quotes and the \" \` \$ \\ inside them,
+# then %% for %.
+exec_program() {
+  local value=$1 unescaped="" i c
+  for ((i = 0; i < ${#value}; i++)); do
+    c=${value:i:1}
+    if [ "$c" = '\' ]; then
+      i=$((i + 1))
+      case ${value:i:1} in
+        s) c=' ' ;; n) c=$'\n' ;; t) c=$'\t' ;; r) c=$'\r' ;; '\') c='\' ;;
+        *) echo "bad escape in $value" >&2; return 1 ;;
+      esac
+    fi
+    unescaped+=$c
+  done
+  case $unescaped in
+    \"*\") unescaped=${unescaped:1:${#unescaped}-2} ;;
+    *[[:space:]\"\'\\\>\<~\|\&\;\$\*\?\#\(\)\`]*) echo "unquoted reserved character in $value" >&2; return 1 ;;
+  esac
+  local program=""
+  for ((i = 0; i < ${#unescaped}; i++)); do
+    c=${unescaped:i:1}
+    if [ "$c" = '\' ]; then
+      i=$((i + 1))
+      c=${unescaped:i:1}
+    elif [ "$c" = '%' ]; then
+      i=$((i + 1))
+      [ "${unescaped:i:1}" = '%' ] || { echo "field code in $value" >&2; return 1; }
+    fi
+    program+=$c
+  done
+  printf '%s' "$program"
+}
+
+key() { # key NAME FILE: the value of the entry's key
+  sed -n "s/^$1=//p" "$2"
+}
+
+# Device and inode, change time and bytes of each installed file.
+installed_state() {
+  stat -c '%n %d %i %Z %s' "$1"/calvetra "$1"/calvetra-camera.so "$1"/Guida.pdf "$1"/unins000.dll "$entry" "$icon"
+}
+
+echo "== make install builds the program folder's files only"
+# Every command that building it from nothing would run.
+built_by_install=$(ninja -C "$build" -t commands calvetra_program_folder)
+grep -qE ' -o Calvetra/calvetra ' <<<"$built_by_install" || fail "make install does not build the program"
+if grep -E ' -o (tests|bench)/' <<<"$built_by_install" | grep -q .; then
+  fail "make install builds tests or the benchmark: $(grep -oE ' -o (tests|bench)/[^ ]*' <<<"$built_by_install" | head -3)"
+fi
+
+# check_entry FOLDER: the menu entry and icon that installing into FOLDER wrote.
+check_entry() {
+  local home=$1 report program
+  [ -f "$entry" ] || { fail "installing into $home wrote no menu entry"; return; }
+  report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate refuses the entry for $home: $report"
+  [ -z "$report" ] || fail "desktop-file-validate warns about the entry for $home: $report"
+  program=$(exec_program "$(key Exec "$entry")") || fail "the entry's Exec cannot be read: $(key Exec "$entry")"
+  [ "$program" = "$home/calvetra" ] || fail "the entry runs '$program', not $home/calvetra"
+  [ "$(key TryExec "$entry" | sed 's/\\\\/\\/g')" = "$home/calvetra" ] || fail "the entry's TryExec is not $home/calvetra"
+  [ "$(key Icon "$entry")" = calvetra ] || fail "the entry's icon is not calvetra"
+  cmp -s "$src/src/resources/pictures/calvetra_icon.svg" "$icon" || fail "the icon is not the program's window icon"
+}
+
+echo "== make install: the program stripped, its menu entry and icon"
+configured=$(stat -c %Y "$build/build.ninja" "$build/CMakeCache.txt")
+home="$scratch/menu/Calvetra"
+# The suite runs after the build: there is nothing left to build or configure.
+output=$(make -s -C "$src" install BUILD_DIR="$build" CALVETRA_HOME="$home" 2>&1) || fail "make install failed: $output"
+grep -q 'ninja: no work to do' <<<"$output" || fail "make install built again what the build had built: $output"
+[ "$(stat -c %Y "$build/build.ninja" "$build/CMakeCache.txt")" = "$configured" ] || fail "make install configured the build again"
+same_as_built "$home"
+check_entry "$home"
+has_symbols "$built/calvetra" || fail "the build's program has no debugging information left"
+for name in calvetra calvetra-camera.so; do
+  ! has_symbols "$home/$name" || fail "the installed $name is not stripped"
+done
+
+echo "== make install again changes nothing that is up to date"
+before=$(installed_state "$home")
+sleep 1
+make -s -C "$src" install BUILD_DIR="$build" CALVETRA_HOME="$home" >/dev/null || fail "the second make install failed"
+[ "$(installed_state "$home")" = "$before" ] || fail "a second make install wrote files again"
+
+echo "== the menu entry names a folder whose name needs quoting or escapes"
+home="$scratch/"'my coins/$HOME "q" `x` 100% \ back'"/Calvetra"
+rm -f -- "$entry" "$icon"
+bash "$install" "$build" "$home" >/dev/null || fail "installing into $home failed"
+check_entry "$home"
+# The program the entry names starts and keeps running (until stopped).
+status=0
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" timeout 5 "$(exec_program "$(key Exec "$entry")")" >/dev/null 2>&1 ||
+  status=$?
+[ $status -eq 124 ] || fail "the program of the menu entry ended at once (status $status)"
+
+echo "== without a display the program says so"
+for display in "" ":4711"; do
+  status=0
+  message=$(env -u QT_QPA_PLATFORM DISPLAY="$display" WAYLAND_DISPLAY=calvetra-none XDG_SESSION_TYPE=wayland \
+    XDG_RUNTIME_DIR="$scratch" timeout 20 "$home/calvetra" 2>&1 >/dev/null) || status=$?
+  [ $status -eq 1 ] || fail "without a display (DISPLAY='$display') the program ended with status $status"
+  grep -q "Calvetra cannot start: it found no display" <<<"$message" ||
+    fail "without a display (DISPLAY='$display') the program did not say why: $message"
+done
 
 # A collection as the program writes it, with a changed password.
 write_collection() {
