@@ -279,6 +279,7 @@ void registerCardEditor(Registry &registry)
     };
     photo.machine = [](Session &s, Row &row) {
         rawWriteLike(s, row.machine, PercorsoFoto(s.categoria(), QString::number(s.catalogue().middle)));
+        noteReference(row, QStringLiteral("dd"));
         dropMiddlePhoto(s);
     };
     registry.add(std::move(photo));

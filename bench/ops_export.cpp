@@ -108,6 +108,7 @@ void registerExport(Registry &registry)
                                        "before it replaces the old one; against plain dd (%1 ms): %2×")
                             .arg(plain.time->median, 0, 'f', 1)
                             .arg(row.calvetra.time->median / plain.time->median, 0, 'f', 2);
+        noteReference(row, QStringLiteral("dd"));
     };
     document.target = QStringLiteral("≤ 3× dd conv=fdatasync at 100,000 cards");
     document.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 3; };

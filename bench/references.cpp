@@ -1,5 +1,6 @@
 #include "bench/references.h"
 
+#include "bench/barewriter.h"
 #include "bench/measure.h"
 #include "bench/session.h"
 
@@ -11,14 +12,21 @@
 
 namespace calvetra::bench {
 
+const QString kOwnProcess = QStringLiteral("reference run as a process of its own");
+
+void noteReference(Row &row, const QString &program)
+{
+    row.note += (row.note.isEmpty() ? QString() : QStringLiteral("; ")) + program + u' ' + kOwnProcess;
+}
+
 Measure rawReadOfCardFile()
 {
     return [](Session &s, Row &row) {
         const QString path = s.catalogue().cardFile;
-        row.machine.time = timeRuns(s.timing(), [&] {
-            if (rawRead(path) != s.catalogue().bytes)
-                throw std::runtime_error("the card file is not whole");
-        });
+        if (fileSize(path) != s.catalogue().bytes)
+            throw std::runtime_error("the card file is not whole");
+        row.machine.time = timeRuns(s.timing(), [&] { runProcess(QStringLiteral("cat"), {path}); });
+        noteReference(row, QStringLiteral("cat"));
     };
 }
 
@@ -30,9 +38,37 @@ void rawWriteLike(Session &s, Figure &figure, const QString &path, bool syncData
     // close what the truncation left, so the figure would swing with that.
     static int runs = 0;
     QString target;
+    QStringList arguments = {QStringLiteral("if=/dev/zero"), QStringLiteral("bs=1M"),
+                             QStringLiteral("count=%1").arg(bytes), QStringLiteral("iflag=count_bytes"),
+                             QStringLiteral("status=none")};
+    if (syncData)
+        arguments << QStringLiteral("conv=fdatasync");
     figure.time = timeRuns(
-        s.timing(), [&] { rawWrite(target, bytes, syncData); },
+        s.timing(), [&] { runProcess(QStringLiteral("dd"), QStringList(arguments) << QStringLiteral("of=") + target); },
         [&] { target = s.scratch(QStringLiteral("dd-%1.out").arg(++runs)); }, [&] { QFile::remove(target); });
+}
+
+TimedRun barePdfWriter(Session &s, const BareContent &content, const QString &pdf, const QString &photo,
+                       QSize photoSize)
+{
+    static int handed = 0;
+    const QString contentFile = s.scratch(QStringLiteral("bare-content-%1.dat").arg(++handed));
+    saveBareContent(content, contentFile);
+    QStringList arguments = {contentFile, pdf};
+    if (!photo.isEmpty())
+        arguments << photo << QString::number(photoSize.width()) << QString::number(photoSize.height());
+    const QString program = s.sibling(QStringLiteral("calvetra-probe-barepdf"));
+    return [program, arguments](std::optional<double> *peakMiB) {
+        QByteArray report;
+        runProcess(program, arguments, &report);
+        // "ms <milliseconds> peak-rise-kib <KiB>"
+        const QList<QByteArray> words = report.simplified().split(' ');
+        if (words.size() < 4 || words[0] != "ms")
+            throw std::runtime_error("the bare PDF writer did not report its time");
+        if (peakMiB)
+            *peakMiB = words[3].toDouble() / 1024.0;
+        return words[1].toDouble();
+    };
 }
 
 Measure qtDecodeOfLargePhoto()
