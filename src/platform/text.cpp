@@ -1,5 +1,6 @@
 #include "platform/text.h"
 
+#include <bit>
 #include <cstring>
 
 namespace calvetra {
@@ -56,6 +57,51 @@ void lowerAsciiLetters(QByteArrayView from, char *to)
     }
     for (; p < total; ++p)
         to[p] = lowerAsciiLetter(in[p]);
+}
+
+qsizetype indexOfAsciiFolded(QByteArrayView text, QByteArrayView needle, qsizetype from)
+{
+    const qsizetype length = needle.size();
+    const qsizetype lastStart = text.size() - length;
+    if (length == 0 || from < 0 || from > lastStart)
+        return -1;
+    const char *in = text.data();
+    const char *wanted = needle.data();
+    const auto holdsAt = [&](qsizetype p) {
+        for (qsizetype k = 0; k < length; ++k) {
+            if (lowerAsciiLetter(in[p + k]) != wanted[k])
+                return false;
+        }
+        return true;
+    };
+    // The needle's first byte and, for a letter, its capital: the bytes that fold onto it.
+    const unsigned char first = static_cast<unsigned char>(wanted[0]);
+    const unsigned char capital = kAsciiFold.upper[first];
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x80 * ones;
+    const quint64 firsts = first * ones;
+    const quint64 capitals = capital * ones;
+    qsizetype p = from;
+    for (; p + 8 <= lastStart + 1; p += 8) {
+        quint64 word;
+        std::memcpy(&word, in + p, 8);
+        const quint64 x = word ^ firsts;
+        const quint64 y = word ^ capitals;
+        // A high bit for each byte that is zero in x or y; a borrow can mark
+        // a byte above a true one as well, which the check below turns away.
+        quint64 marks = (((x - ones) & ~x) | ((y - ones) & ~y)) & highs;
+        while (marks) {
+            const qsizetype at = p + std::countr_zero(marks) / 8;
+            if (holdsAt(at))
+                return at;
+            marks &= marks - 1;
+        }
+    }
+    for (; p <= lastStart; ++p) {
+        if (holdsAt(p))
+            return p;
+    }
+    return -1;
 }
 
 }
