@@ -57,6 +57,40 @@ private:
 
 constexpr double kHeavyMs = 1000;
 
+// A program's argument vector: the bytes, and the pointers a spawn takes.
+struct ArgumentVector {
+    std::vector<QByteArray> bytes;
+    std::vector<char *> pointers;
+};
+
+ArgumentVector argumentVector(const QString &program, const QStringList &arguments)
+{
+    ArgumentVector v;
+    v.bytes.push_back(QFile::encodeName(program));
+    for (const QString &a : arguments)
+        v.bytes.push_back(QFile::encodeName(a));
+    for (QByteArray &a : v.bytes)
+        v.pointers.push_back(a.data());
+    v.pointers.push_back(nullptr);
+    return v;
+}
+
+// All a pipe brings until its writer closes it; the pipe is closed then.
+QByteArray readToEnd(int fd)
+{
+    QByteArray all;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        all.append(buffer, n);
+    }
+    ::close(fd);
+    return all;
+}
+
 }
 
 Timing normalTiming()
@@ -246,15 +280,9 @@ void runProcess(const QString &program, const QStringList &arguments, QByteArray
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
-    std::vector<QByteArray> argBytes = {QFile::encodeName(program)};
-    for (const QString &a : arguments)
-        argBytes.push_back(QFile::encodeName(a));
-    std::vector<char *> argv;
-    for (QByteArray &a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    ArgumentVector argv = argumentVector(program, arguments);
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&pid, argv.pointers[0], &actions, nullptr, argv.pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (output)
         ::close(out[1]);
@@ -263,17 +291,8 @@ void runProcess(const QString &program, const QStringList &arguments, QByteArray
             ::close(out[0]);
         fail(QStringLiteral("cannot start %1").arg(program));
     }
-    if (output) {
-        char buffer[512];
-        for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                break;
-            output->append(buffer, n);
-        }
-        ::close(out[0]);
-    }
+    if (output)
+        *output = readToEnd(out[0]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -309,16 +328,10 @@ ProbeRun runProbe(const QString &program, const QStringList &arguments, const QS
     // The probes' own messages (a toolkit warning) would only break the progress line.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
-    std::vector<QByteArray> argBytes = {QFile::encodeName(program)};
-    for (const QString &a : arguments)
-        argBytes.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    ArgumentVector argv = argumentVector(program, arguments);
     pid_t pid = 0;
     const long long startNs = monotonicNs();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argv.pointers[0], &actions, nullptr, argv.pointers.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned != 0) {
@@ -326,16 +339,7 @@ ProbeRun runProbe(const QString &program, const QStringList &arguments, const QS
         fail(QStringLiteral("cannot start %1").arg(program));
     }
 
-    QByteArray report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        report.append(buffer, n);
-    }
-    ::close(out[0]);
+    const QByteArray report = readToEnd(out[0]);
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
