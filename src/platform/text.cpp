@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace calvetra {
 
 QString trimControls(QStringView text)
@@ -82,6 +86,33 @@ qsizetype indexOfAsciiFolded(QByteArrayView text, QByteArrayView needle, qsizety
     const quint64 firsts = first * ones;
     const quint64 capitals = capital * ones;
     qsizetype p = from;
+#if defined(__SSE2__)
+    // Sixteen places at a time where the needle's first two bytes stand, in
+    // either case: few places are left to check in full.
+    {
+        const bool pair = length >= 2;
+        const char second = pair ? wanted[1] : 0;
+        const __m128i firstLow = _mm_set1_epi8(char(first));
+        const __m128i firstUp = _mm_set1_epi8(char(capital));
+        const __m128i secondLow = _mm_set1_epi8(second);
+        const __m128i secondUp = _mm_set1_epi8(upperAsciiLetter(second));
+        // The second byte of the last place looked at is at p + 16, still inside the text.
+        for (; p + 15 <= lastStart; p += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + p));
+            __m128i places = _mm_or_si128(_mm_cmpeq_epi8(here, firstLow), _mm_cmpeq_epi8(here, firstUp));
+            if (pair) {
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + p + 1));
+                places = _mm_and_si128(places,
+                                       _mm_or_si128(_mm_cmpeq_epi8(next, secondLow), _mm_cmpeq_epi8(next, secondUp)));
+            }
+            for (unsigned marks = unsigned(_mm_movemask_epi8(places)); marks; marks &= marks - 1) {
+                const qsizetype at = p + std::countr_zero(marks);
+                if (holdsAt(at))
+                    return at;
+            }
+        }
+    }
+#endif
     for (; p + 8 <= lastStart + 1; p += 8) {
         quint64 word;
         std::memcpy(&word, in + p, 8);
