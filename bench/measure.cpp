@@ -222,15 +222,8 @@ long long peakResidentKiB()
     return processStatusKiB("VmHWM:");
 }
 
-PeakMemory::PeakMemory()
+PeakMemory::PeakMemory() : m_startKiB(startMemoryWatch())
 {
-    malloc_trim(0);
-    // "5" resets the peak resident size to the current one (Linux 4.0 and later).
-    if (FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", refs);
-        std::fclose(refs);
-    }
-    m_startKiB = residentKiB();
 }
 
 double PeakMemory::riseMiB() const

@@ -106,6 +106,7 @@ Operation moveOperation(const Move &move)
         const Catalogue &c = s.catalogue();
         const qint64 offset = (move.shows(c) - 1) * kRecord;
         row.machine.time = timeRuns(s.timing(), [&] { readAt(c.cardFile, offset, kRecord); });
+        noteReferenceHere(row, QStringLiteral("the one-record read"));
     };
     op.target = QStringLiteral("< 1 ms, flat");
     op.check = medianUnder(1.0);
@@ -149,6 +150,7 @@ void registerCardEditor(Registry &registry)
                 empty.reset();
                 settle();
             });
+        noteReferenceHere(row, QStringLiteral("the empty window"));
     };
     registry.add(std::move(first));
 
@@ -174,6 +176,7 @@ void registerCardEditor(Registry &registry)
                 empty.hide();
                 settle();
             });
+        noteReferenceHere(row, QStringLiteral("the empty window"));
     };
     registry.add(std::move(open));
 
@@ -213,6 +216,7 @@ void registerCardEditor(Registry &registry)
         row.machine.time = timeRuns(
             s.timing(), [&] { writeAt(c.cardFile, c.bytes, record); }, {},
             [&] { truncateFile(c.cardFile, c.bytes); });
+        noteReferenceHere(row, QStringLiteral("the one-record write"));
     };
     // The record is on the disk before the save says so: the disk's flush
     // is part of every save.
@@ -247,6 +251,7 @@ void registerCardEditor(Registry &registry)
         const QByteArray record = c.middleCard.encode();
         row.machine.time
             = timeRuns(s.timing(), [&] { writeAt(c.cardFile, (c.middle - 1) * kRecord, record); });
+        noteReferenceHere(row, QStringLiteral("the one-record write"));
     };
     overwrite.target = QStringLiteral("< 2 ms, flat");
     overwrite.check = medianUnder(2.0);

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
-#include <malloc.h>
 #include <stdexcept>
 
 using namespace calvetra::bench;
@@ -43,13 +42,7 @@ int main(int argc, char **argv)
         if (args.size() == 6 && !(photo = content.item(QStringLiteral("imgLogo"), BareItem::Image)))
             throw std::runtime_error("the content draws no photo");
 
-        // As the benchmark measures its own side: freed heap handed back and the peak reset first.
-        malloc_trim(0);
-        if (FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
-            std::fputs("5", refs);
-            std::fclose(refs);
-        }
-        const long long startKiB = processStatusKiB("VmRSS:");
+        const long long startKiB = startMemoryWatch();
         const auto start = std::chrono::steady_clock::now();
         if (photo) {
             QImageReader reader(args[3]);

@@ -24,6 +24,10 @@ extern const QString kOwnProcess;
 // Adds to the row's note which program the reference ran, and that it ran
 // as a process of its own.
 void noteReference(Row &row, const QString &program);
+// Adds that the reference ran in the benchmark's process, and why: a piece
+// of work this short, run as a process of its own, would time that
+// process's own start.
+void noteReferenceHere(Row &row, const QString &work);
 
 // The bare PDF writer as a process of its own, started afresh for each run:
 // it writes the content (handed over in a file, untimed) to `pdf` and times
@@ -31,7 +35,9 @@ void noteReference(Row &row, const QString &program);
 // content's photo, as the print must.
 TimedRun barePdfWriter(Session &session, const BareContent &content, const QString &pdf,
                        const QString &photo = QString(), QSize photoSize = QSize());
-// The large photo decoded by Qt's own reader, nothing else.
+// The large photo decoded by Qt's own reader, nothing else, as a process of
+// its own, started afresh for each run; at that size when one is given.
+TimedRun qtDecode(Session &session, const QString &photo, QSize size = QSize());
 Measure qtDecodeOfLargePhoto();
 
 // Target checks.
