@@ -4,22 +4,14 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <map>
-#include <stdexcept>
 #include <tuple>
 
 namespace calvetra::bench {
 namespace {
 
-constexpr int kDotsPerInch = 1200;
-constexpr double kPixelsPerUnit = kDotsPerInch / 96.0;
-
-[[noreturn]] void fail(const QString &what)
-{
-    throw std::runtime_error(what.toStdString());
-}
+constexpr double kPixelsPerUnit = kBareDotsPerInch / 96.0;
 
 QRectF toPixels(const QRectF &units)
 {
@@ -41,7 +33,7 @@ public:
     ContentBuilder()
     {
         m_buffer.open(QIODevice::WriteOnly);
-        m_metricsDevice.setResolution(kDotsPerInch);
+        m_metricsDevice.setResolution(kBareDotsPerInch);
     }
 
     void object(BarePage &page, const report::ReportObject &o, const QPointF &origin, report::LineRange lines)
@@ -120,17 +112,6 @@ private:
 
 }
 
-BareItem *BareContent::item(const QString &object, BareItem::Kind kind)
-{
-    for (BarePage &page : pages) {
-        for (BareItem &i : page.items) {
-            if (i.object == object && i.kind == kind)
-                return &i;
-        }
-    }
-    return nullptr;
-}
-
 BareContent bareContent(const report::PreparedReport &report)
 {
     BareContent content;
@@ -151,56 +132,6 @@ BareContent bareContent(const report::PreparedReport &report)
     }
     content.fonts = builder.takeFonts();
     return content;
-}
-
-void writeBarePdf(const BareContent &content, const QString &path)
-{
-    if (content.pages.empty())
-        fail(QStringLiteral("no pages to write"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(QStringLiteral("cannot write %1").arg(path));
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(kDotsPerInch);
-        writer.setPageLayout(content.pages.front().layout);
-        QPainter painter(&writer);
-        for (std::size_t p = 0; p < content.pages.size(); ++p) {
-            if (p > 0) {
-                writer.setPageLayout(content.pages[p].layout);
-                writer.newPage();
-            }
-            int font = -1;
-            QColor pen;
-            for (const BareItem &item : content.pages[p].items) {
-                switch (item.kind) {
-                case BareItem::Fill: painter.fillRect(item.box, item.colour); break;
-                case BareItem::Frame:
-                    painter.setPen(QPen(item.colour, item.penWidth));
-                    painter.setBrush(Qt::NoBrush);
-                    painter.drawRect(item.box);
-                    pen = QColor();
-                    break;
-                case BareItem::Text:
-                    if (item.font != font) {
-                        font = item.font;
-                        painter.setFont(content.fonts[std::size_t(font)]);
-                    }
-                    if (item.colour != pen) {
-                        pen = item.colour;
-                        painter.setPen(pen);
-                    }
-                    painter.drawText(item.baseline, item.text);
-                    break;
-                case BareItem::Image: painter.drawImage(item.box, item.image); break;
-                }
-            }
-        }
-        if (!painter.end())
-            fail(QStringLiteral("cannot finish %1").arg(path));
-    }
-    if (!file.commit())
-        fail(QStringLiteral("cannot write %1").arg(path));
 }
 
 }

@@ -7,6 +7,7 @@
 #include "bench/session.h"
 #include "bench/silentdialogs.h"
 #include "platform/formats.h"
+#include "platform/heap.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -138,6 +139,8 @@ int main(int argc, char **argv)
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     }
     qInstallMessageHandler(quietMessages);
+    // The program's own start-up setting: the benchmark runs the program's code in its process.
+    keepFreedHeap();
 
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <fcntl.h>
 #include <malloc.h>
@@ -55,6 +56,40 @@ private:
 };
 
 constexpr double kHeavyMs = 1000;
+
+// A program's argument vector: the bytes, and the pointers a spawn takes.
+struct ArgumentVector {
+    std::vector<QByteArray> bytes;
+    std::vector<char *> pointers;
+};
+
+ArgumentVector argumentVector(const QString &program, const QStringList &arguments)
+{
+    ArgumentVector v;
+    v.bytes.push_back(QFile::encodeName(program));
+    for (const QString &a : arguments)
+        v.bytes.push_back(QFile::encodeName(a));
+    for (QByteArray &a : v.bytes)
+        v.pointers.push_back(a.data());
+    v.pointers.push_back(nullptr);
+    return v;
+}
+
+// All a pipe brings until its writer closes it; the pipe is closed then.
+QByteArray readToEnd(int fd)
+{
+    QByteArray all;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        all.append(buffer, n);
+    }
+    ::close(fd);
+    return all;
+}
 
 }
 
@@ -130,11 +165,9 @@ Stats timeRuns(const Timing &timing, const std::function<void()> &work, const st
     return summarise(std::move(samples));
 }
 
-std::pair<Stats, Stats> timeInTurns(const Timing &timing, const std::function<void()> &first,
-                                    const std::function<void()> &second, std::optional<double> *firstPeakMiB,
-                                    std::optional<double> *secondPeakMiB)
+TimedRun inThisProcess(std::function<void()> work)
 {
-    const auto once = [](const std::function<void()> &work, std::optional<double> *peakMiB) {
+    return [work = std::move(work)](std::optional<double> *peakMiB) {
         std::optional<PeakMemory> memory;
         if (peakMiB)
             memory.emplace();
@@ -145,9 +178,21 @@ std::pair<Stats, Stats> timeInTurns(const Timing &timing, const std::function<vo
             *peakMiB = memory->riseMiB();
         return ms;
     };
+}
+
+std::pair<Stats, Stats> timeInTurns(const Timing &timing, const std::function<void()> &first,
+                                    const std::function<void()> &second, std::optional<double> *firstPeakMiB,
+                                    std::optional<double> *secondPeakMiB)
+{
+    return timeInTurns(timing, inThisProcess(first), inThisProcess(second), firstPeakMiB, secondPeakMiB);
+}
+
+std::pair<Stats, Stats> timeInTurns(const Timing &timing, const TimedRun &first, const TimedRun &second,
+                                    std::optional<double> *firstPeakMiB, std::optional<double> *secondPeakMiB)
+{
     std::vector<double> a, b;
-    const double firstA = once(first, firstPeakMiB);
-    const double firstB = once(second, secondPeakMiB);
+    const double firstA = first(firstPeakMiB);
+    const double firstB = second(secondPeakMiB);
     int wanted = timing.minRuns;
     double budget = timing.budgetMs;
     if (std::max(firstA, firstB) > kHeavyMs) {
@@ -160,8 +205,8 @@ std::pair<Stats, Stats> timeInTurns(const Timing &timing, const std::function<vo
     double spent = 0;
     while (int(a.size()) < timing.maxRuns
            && (int(a.size()) < wanted || (spent < budget && elapsedMs(started) < 4 * timing.budgetMs))) {
-        a.push_back(once(first, nullptr));
-        b.push_back(once(second, nullptr));
+        a.push_back(first(nullptr));
+        b.push_back(second(nullptr));
         spent += a.back() + b.back();
     }
     return {summarise(std::move(a)), summarise(std::move(b))};
@@ -177,35 +222,13 @@ long long peakResidentKiB()
     return processStatusKiB("VmHWM:");
 }
 
-PeakMemory::PeakMemory()
+PeakMemory::PeakMemory() : m_startKiB(startMemoryWatch())
 {
-    malloc_trim(0);
-    // "5" resets the peak resident size to the current one (Linux 4.0 and later).
-    if (FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", refs);
-        std::fclose(refs);
-    }
-    m_startKiB = residentKiB();
 }
 
 double PeakMemory::riseMiB() const
 {
     return std::max(0LL, peakResidentKiB() - m_startKiB) / 1024.0;
-}
-
-qint64 rawRead(const QString &path)
-{
-    Fd fd(path, O_RDONLY);
-    static thread_local std::vector<char> buffer(128 * 1024);
-    qint64 total = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-        if (n < 0)
-            fail(QStringLiteral("cannot read %1").arg(path));
-        if (n == 0)
-            return total;
-        total += n;
-    }
 }
 
 QByteArray readAt(const QString &path, qint64 offset, qint64 size)
@@ -226,20 +249,6 @@ void writeAt(const QString &path, qint64 offset, const QByteArray &bytes)
         fail(QStringLiteral("cannot sync %1").arg(path));
 }
 
-void rawWrite(const QString &path, qint64 bytes, bool syncData)
-{
-    static const std::vector<char> block(1024 * 1024, 'x');
-    Fd fd(path, O_WRONLY | O_CREAT | O_TRUNC);
-    for (qint64 left = bytes; left > 0;) {
-        const std::size_t n = std::size_t(std::min<qint64>(left, qint64(block.size())));
-        if (::write(fd.get(), block.data(), n) != ssize_t(n))
-            fail(QStringLiteral("short write in %1").arg(path));
-        left -= qint64(n);
-    }
-    if (syncData && ::fdatasync(fd.get()) != 0)
-        fail(QStringLiteral("cannot sync %1").arg(path));
-}
-
 void truncateFile(const QString &path, qint64 size)
 {
     if (::truncate(QFile::encodeName(path).constData(), off_t(size)) != 0)
@@ -249,6 +258,39 @@ void truncateFile(const QString &path, qint64 size)
 qint64 fileSize(const QString &path)
 {
     return QFile(path).size();
+}
+
+void runProcess(const QString &program, const QStringList &arguments, QByteArray *output)
+{
+    int out[2] = {-1, -1};
+    if (output && ::pipe2(out, O_CLOEXEC) != 0)
+        fail(QStringLiteral("no pipe for %1").arg(program));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output)
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    ArgumentVector argv = argumentVector(program, arguments);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv.pointers[0], &actions, nullptr, argv.pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (output)
+        ::close(out[1]);
+    if (spawned != 0) {
+        if (output)
+            ::close(out[0]);
+        fail(QStringLiteral("cannot start %1").arg(program));
+    }
+    if (output)
+        *output = readToEnd(out[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        fail(QStringLiteral("%1 ended with status %2").arg(program).arg(status));
 }
 
 ProbeRun runProbe(const QString &program, const QStringList &arguments, const QStringList &environment)
@@ -279,16 +321,10 @@ ProbeRun runProbe(const QString &program, const QStringList &arguments, const QS
     // The probes' own messages (a toolkit warning) would only break the progress line.
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
-    std::vector<QByteArray> argBytes = {QFile::encodeName(program)};
-    for (const QString &a : arguments)
-        argBytes.push_back(a.toLocal8Bit());
-    std::vector<char *> argv;
-    for (QByteArray &a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    ArgumentVector argv = argumentVector(program, arguments);
     pid_t pid = 0;
     const long long startNs = monotonicNs();
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawn(&pid, argv.pointers[0], &actions, nullptr, argv.pointers.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (spawned != 0) {
@@ -296,16 +332,7 @@ ProbeRun runProbe(const QString &program, const QStringList &arguments, const QS
         fail(QStringLiteral("cannot start %1").arg(program));
     }
 
-    QByteArray report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        report.append(buffer, n);
-    }
-    ::close(out[0]);
+    const QByteArray report = readToEnd(out[0]);
     int status = 0;
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);

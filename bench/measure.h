@@ -1,6 +1,6 @@
 #pragma once
-// Timing, memory and the machine's own figures: reading and writing the same
-// bytes the way cat and dd do, and whole processes timed from outside.
+// Timing, memory and the machine's own figures: whole processes run and
+// timed from outside, the one-record reads and writes, and what a process holds.
 #include "bench/bench.h"
 
 #include <QByteArray>
@@ -38,6 +38,16 @@ std::pair<Stats, Stats> timeInTurns(const Timing &timing, const std::function<vo
                                     const std::function<void()> &second, std::optional<double> *firstPeakMiB = nullptr,
                                     std::optional<double> *secondPeakMiB = nullptr);
 
+// One run of a piece of work that tells its own time (a reference run as a
+// process of its own times itself): its milliseconds, and with peakMiB, how
+// far resident memory rose during it.
+using TimedRun = std::function<double(std::optional<double> *peakMiB)>;
+// Work in this process, timed from outside.
+TimedRun inThisProcess(std::function<void()> work);
+std::pair<Stats, Stats> timeInTurns(const Timing &timing, const TimedRun &first, const TimedRun &second,
+                                    std::optional<double> *firstPeakMiB = nullptr,
+                                    std::optional<double> *secondPeakMiB = nullptr);
+
 Stats summarise(std::vector<double> samplesMs);
 
 // The process's resident memory, and its peak since the last reset, in KiB.
@@ -55,18 +65,20 @@ private:
     long long m_startKiB = 0;
 };
 
-// The references. Each opens the file, does its part and closes it, as the
-// command line tool would; every failure throws std::runtime_error.
-// cat: the whole file in 128 KiB reads, the bytes dropped.
-qint64 rawRead(const QString &path);
+// A program of the system (cat, dd) or beside the benchmark run to its end as
+// a process of its own, started with posix_spawn and waited for; its standard
+// output read into `output`, or dropped. Throws when it cannot start or ends
+// with another status than 0.
+void runProcess(const QString &program, const QStringList &arguments, QByteArray *output = nullptr);
+
+// The one-record references, in this process (a process of its own would
+// be timed starting, not reading). Each opens the file, does its part and
+// closes it; every failure throws std::runtime_error.
 // One record read at its offset.
 QByteArray readAt(const QString &path, qint64 offset, qint64 size);
 // One record written at its offset, in place, and put on the disk
 // (fdatasync), as a save must before it says it is done.
 void writeAt(const QString &path, qint64 offset, const QByteArray &bytes);
-// dd: `bytes` bytes written to a new file in 1 MiB blocks, no sync; with
-// syncData, as dd conv=fdatasync: the data on the disk before it returns.
-void rawWrite(const QString &path, qint64 bytes, bool syncData = false);
 // Cuts a file to a size (to take back an appended record between runs).
 void truncateFile(const QString &path, qint64 size);
 qint64 fileSize(const QString &path);

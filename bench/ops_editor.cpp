@@ -105,6 +105,7 @@ Operation moveOperation(const Move &move)
         const Catalogue &c = s.catalogue();
         const qint64 offset = (move.shows(c) - 1) * kRecord;
         row.machine.time = timeRuns(s.timing(), [&] { readAt(c.cardFile, offset, kRecord); });
+        noteReferenceHere(row, QStringLiteral("the one-record read"));
     };
     op.target = QStringLiteral("< 1 ms, flat");
     op.check = medianUnder(1.0);
@@ -148,6 +149,7 @@ void registerCardEditor(Registry &registry)
                 empty.reset();
                 settle();
             });
+        noteReferenceHere(row, QStringLiteral("the empty window"));
     };
     registry.add(std::move(first));
 
@@ -173,6 +175,7 @@ void registerCardEditor(Registry &registry)
                 empty.hide();
                 settle();
             });
+        noteReferenceHere(row, QStringLiteral("the empty window"));
     };
     registry.add(std::move(open));
 
@@ -212,6 +215,7 @@ void registerCardEditor(Registry &registry)
         row.machine.time = timeRuns(
             s.timing(), [&] { writeAt(c.cardFile, c.bytes, record); }, {},
             [&] { truncateFile(c.cardFile, c.bytes); });
+        noteReferenceHere(row, QStringLiteral("the one-record write"));
     };
     // The record is on the disk before the save says so: the disk's flush
     // is part of every save.
@@ -246,6 +250,7 @@ void registerCardEditor(Registry &registry)
         const QByteArray record = c.middleCard.encode();
         row.machine.time
             = timeRuns(s.timing(), [&] { writeAt(c.cardFile, (c.middle - 1) * kRecord, record); });
+        noteReferenceHere(row, QStringLiteral("the one-record write"));
     };
     overwrite.target = QStringLiteral("< 2 ms, flat");
     overwrite.check = medianUnder(2.0);
@@ -278,6 +283,7 @@ void registerCardEditor(Registry &registry)
     };
     photo.machine = [](Session &s, Row &row) {
         rawWriteLike(s, row.machine, PercorsoFoto(s.categoria(), QString::number(s.catalogue().middle)));
+        noteReference(row, QStringLiteral("dd"));
         dropMiddlePhoto(s);
     };
     registry.add(std::move(photo));

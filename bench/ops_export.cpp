@@ -53,13 +53,18 @@ void registerExport(Registry &registry)
         const TCategoria categoria = s.categoria().Categoria;
         std::unique_ptr<TfrmExp> window;
         row.calvetra.time = timeRuns(
-            s.timing(), [&] { window->FormShow(); }, [&] { window = std::make_unique<TfrmExp>(nullptr, categoria); },
+            s.timing(),
+            [&] {
+                window->show();
+                untilAnswering();
+            },
+            [&] { window = std::make_unique<TfrmExp>(nullptr, categoria); },
             [&] {
                 expectWholeGrid(*window, c);
                 window.reset();
             },
             &row.calvetra.peakMiB);
-        row.note = QStringLiteral("the window's load (as its first showing runs it) into a new window; "
+        row.note = QStringLiteral("a new window's first showing, which loads the grid, until the window answers; "
                                   "memory: the grid's peak rise against the card file's %1 MiB")
                        .arg(double(c.bytes) / kMiB, 0, 'f', 1);
     };
@@ -67,9 +72,9 @@ void registerExport(Registry &registry)
         rawReadOfCardFile()(s, row);
         row.machine.peakMiB = double(s.catalogue().bytes) / kMiB;
     };
-    grid.target = QStringLiteral("≤ 3× cat, memory ≤ file, at 100,000 cards");
+    grid.target = QStringLiteral("≤ 3× cat, memory ≤ 0.2× file, from 100,000 cards");
     grid.check = [](const Row &row) {
-        return row.ratio() && *row.ratio() <= 3 && row.memoryRatio() && *row.memoryRatio() <= 1;
+        return row.ratio() && *row.ratio() <= 3 && row.memoryRatio() && *row.memoryRatio() <= 0.2;
     };
     grid.acrossSizes = targetAtLargeCatalogue();
     registry.add(std::move(grid));
@@ -108,9 +113,10 @@ void registerExport(Registry &registry)
                                        "before it replaces the old one; against plain dd (%1 ms): %2×")
                             .arg(plain.time->median, 0, 'f', 1)
                             .arg(row.calvetra.time->median / plain.time->median, 0, 'f', 2);
+        noteReference(row, QStringLiteral("dd"));
     };
-    document.target = QStringLiteral("≤ 3× dd conv=fdatasync at 100,000 cards");
-    document.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 3; };
+    document.target = QStringLiteral("≤ 2× dd conv=fdatasync from 100,000 cards");
+    document.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 2; };
     document.acrossSizes = targetAtLargeCatalogue();
     registry.add(std::move(document));
 }

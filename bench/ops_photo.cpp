@@ -4,12 +4,12 @@
 #include "archive/frmarchivio.h"
 #include "bench/bench.h"
 #include "bench/measure.h"
+#include "bench/references.h"
 #include "bench/session.h"
 #include "cards/cardphoto.h"
 
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QLabel>
 
 #include <stdexcept>
@@ -36,22 +36,14 @@ void registerPhoto(Registry &registry)
         QSize shown = editor.cardPhoto().shown().size();
         if (shown.isEmpty())
             throw std::runtime_error("the card editor cannot read the photo");
-        const auto [calvetra, qt] = timeInTurns(
-            s.timing(),
-            [&] {
-                editor.CaricaFotoScheda();
-                if (!editor.cardPhoto().isJpegFile())
-                    throw std::runtime_error("the card editor cannot read the photo");
-                whole = editor.cardPhoto().size();
-                shown = editor.cardPhoto().shown().size();
-            },
-            [&] {
-                QImageReader reader(source);
-                reader.setScaledSize(shown);
-                if (reader.read().isNull())
-                    throw std::runtime_error("Qt's reader cannot decode the photo");
-            },
-            &row.calvetra.peakMiB, &row.machine.peakMiB);
+        const auto [calvetra, qt] = timeInTurns(s.timing(), inThisProcess([&] {
+                                                    editor.CaricaFotoScheda();
+                                                    if (!editor.cardPhoto().isJpegFile())
+                                                        throw std::runtime_error("the card editor cannot read the photo");
+                                                    whole = editor.cardPhoto().size();
+                                                    shown = editor.cardPhoto().shown().size();
+                                                }),
+                                                qtDecode(s, source, shown), &row.calvetra.peakMiB, &row.machine.peakMiB);
         QFile::remove(stored);
         editor.CaricaFotoScheda();
         row.calvetra.time = calvetra;
@@ -65,6 +57,7 @@ void registerPhoto(Registry &registry)
                        .arg(double(fileSize(source)) / (1024.0 * 1024.0), 0, 'f', 1)
                        .arg(shown.width())
                        .arg(shown.height());
+        noteReference(row, QStringLiteral("Qt's reader"));
     };
     registry.add(std::move(op));
 }

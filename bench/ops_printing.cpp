@@ -7,6 +7,7 @@
 #include "bench/barepdf.h"
 #include "bench/bench.h"
 #include "bench/measure.h"
+#include "bench/references.h"
 #include "bench/session.h"
 #include "browse/stampalista.h"
 #include "output/frmstampa.h"
@@ -15,7 +16,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QImageReader>
 #include <QTime>
 
 #include <stdexcept>
@@ -63,24 +63,18 @@ void printCard(Session &s, Row &row, const QString &pdf, const QString &jpeg)
     if (!photo)
         throw std::runtime_error("the card report prints no photo");
     const QString barePdf = s.scratch(QStringLiteral("scheda_bare.pdf"));
-    const auto reference = [&] {
-        if (!jpeg.isEmpty()) {
-            QImageReader reader(jpeg);
-            reader.setScaledSize(printed);
-            photo->image = reader.read();
-            if (photo->image.isNull())
-                throw std::runtime_error("Qt's reader cannot decode the photo");
-        }
-        writeBarePdf(bare, barePdf);
-    };
-    const auto [calvetra, machine] =
-        timeInTurns(s.timing(), print, reference, &row.calvetra.peakMiB, &row.machine.peakMiB);
+    // The photo comes from the file in both: the bare writer decodes it itself.
+    if (!jpeg.isEmpty())
+        photo->image = QImage();
+    const auto [calvetra, machine] = timeInTurns(s.timing(), inThisProcess(print),
+                                                 barePdfWriter(s, bare, barePdf, jpeg, printed),
+                                                 &row.calvetra.peakMiB, &row.machine.peakMiB);
     row.calvetra.time = calvetra;
     row.machine.time = machine;
-    row.note = QStringLiteral("photo printed at %1 × %2; PDF %3 (bare %4); peak memory: rise during the print")
+    row.note = QStringLiteral("photo printed at %1 × %2; PDF %3 (bare %4); peak memory: rise during the print; %5")
                    .arg(printed.width())
                    .arg(printed.height())
-                   .arg(megabytes(fileSize(pdf)), megabytes(fileSize(barePdf)));
+                   .arg(megabytes(fileSize(pdf)), megabytes(fileSize(barePdf)), kOwnProcess);
     QFile::remove(barePdf);
 }
 
@@ -109,16 +103,16 @@ void registerPrinting(Registry &registry)
         laidOut.prepare();
         const BareContent bare = bareContent(laidOut.prepared());
         const int pages = laidOut.prepared().pageCount();
-        const auto [calvetra, machine] = timeInTurns(
-            s.timing(), [&] { print(); }, [&] { writeBarePdf(bare, barePdf); }, &row.calvetra.peakMiB,
-            &row.machine.peakMiB);
+        const auto [calvetra, machine] =
+            timeInTurns(s.timing(), inThisProcess([&] { print(); }), barePdfWriter(s, bare, barePdf),
+                        &row.calvetra.peakMiB, &row.machine.peakMiB);
         row.calvetra.time = calvetra;
         row.machine.time = machine;
         row.note = QStringLiteral("%1 %2, PDF %3 (bare %4); the bare program draws each line with one drawText "
                                   "in the same fonts on the same pages, none of the engine's own work, so no "
-                                  "print can be faster; peak memory: rise during the print")
+                                  "print can be faster; peak memory: rise during the print; %5")
                        .arg(withThousands(pages), pages == 1 ? QStringLiteral("page") : QStringLiteral("pages"),
-                            megabytes(fileSize(pdf)), megabytes(fileSize(barePdf)));
+                            megabytes(fileSize(pdf)), megabytes(fileSize(barePdf)), kOwnProcess);
         QFile::remove(barePdf);
     };
     list.target = QStringLiteral("≤ 1.15× bare at 100,000 cards, memory per page");
@@ -147,6 +141,8 @@ void registerPrinting(Registry &registry)
                                   "the same 79 objects, none of the engine's work; ")
             + row.note;
     };
+    card.target = QStringLiteral("≤ 1.15× bare");
+    card.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 1.15; };
     registry.add(std::move(card));
 
     Operation photo;

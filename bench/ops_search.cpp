@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace calvetra::bench {
@@ -40,10 +41,43 @@ AcrossSizes targetAtLargeCatalogue()
     };
 }
 
+// A list of every card, and the want list, hold their target at every large
+// catalogue, and cost the same per card at each: the largest catalogue's time
+// per card at most 1.3× the first large one's.
+AcrossSizes targetAtLargeCatalogues()
+{
+    return [](const std::vector<Row *> &rows) {
+        std::optional<double> first; // µs per card of the first large catalogue
+        for (Row *row : rows) {
+            const int cards = row->cards.value_or(0);
+            if (cards < kTargetCards) {
+                row->meets.reset();
+                continue;
+            }
+            if (!row->calvetra.time)
+                continue;
+            const double perCard = row->calvetra.time->median * 1000 / cards;
+            QString linear = QStringLiteral("%1 µs a card").arg(perCard, 0, 'f', 3);
+            if (!first) {
+                first = perCard;
+            } else {
+                const double growth = perCard / *first;
+                linear += QStringLiteral(", %1× the %2-card figure").arg(growth, 0, 'f', 2).arg(withThousands(kTargetCards));
+                if (growth > 1.3 && row->meets)
+                    row->meets = false;
+            }
+            row->note = linear + QStringLiteral("; ") + row->note;
+        }
+    };
+}
+
 // The criteria typed, in the window's order: the middle card's own values,
 // so that the card the editor starts from is always among those listed.
 QStringList criteriaOf(const TSchedaMoneta &card, int count)
 {
+    // None: every card is listed.
+    if (count == 0)
+        return {};
     // One criterion: its country, which many cards share.
     if (count == 1)
         return {QString(), QString(), card.Nazione};
@@ -51,7 +85,7 @@ QStringList criteriaOf(const TSchedaMoneta &card, int count)
             card.Materiale,   card.Possessore, card.Rarita, card.Catalogo, card.Note};
 }
 
-Operation searchOperation(const QString &name, int count)
+Operation searchOperation(const QString &name, int count, double targetRatio)
 {
     Operation op;
     op.name = name;
@@ -67,7 +101,12 @@ Operation searchOperation(const QString &name, int count)
             window.criterion(i)->setText(typed.value(i));
         int listed = 0;
         row.calvetra.time = timeRuns(
-            s.timing(), [&] { window.btnCercaClick(); }, {},
+            s.timing(),
+            [&] {
+                window.btnCercaClick();
+                untilAnswering();
+            },
+            {},
             [&] {
                 listed = window.list->model()->rowCount();
                 if (listed < 1)
@@ -79,15 +118,20 @@ Operation searchOperation(const QString &name, int count)
             },
             &row.calvetra.peakMiB);
         const QString inUse = window.lblConta->text();
-        row.note = QStringLiteral("btnCercaClick with %1 %2 in use; %3 of %4 cards listed; "
-                                  "peak memory: rise during the search")
+        row.note = QStringLiteral("btnCercaClick with %1 %2 in use, until the window answers; %3 of %4 cards "
+                                  "listed; peak memory: rise during the search")
                        .arg(inUse, inUse == QLatin1String("1") ? QStringLiteral("criterion") : QStringLiteral("criteria"))
                        .arg(withThousands(listed), withThousands(c.cards));
     };
     op.machine = rawReadOfCardFile();
-    op.target = QStringLiteral("≤ 3× cat at 100,000 cards");
-    op.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 3; };
-    op.acrossSizes = targetAtLargeCatalogue();
+    op.check = [targetRatio](const Row &row) { return row.ratio() && *row.ratio() <= targetRatio; };
+    if (count == 0) {
+        op.target = QStringLiteral("≤ %1× cat from 100,000 cards, the same per card").arg(targetRatio);
+        op.acrossSizes = targetAtLargeCatalogues();
+    } else {
+        op.target = QStringLiteral("≤ %1× cat at 100,000 cards").arg(targetRatio);
+        op.acrossSizes = targetAtLargeCatalogue();
+    }
     return op;
 }
 
@@ -146,8 +190,9 @@ Operation equalLinesOperation()
 
 void registerSearchAndLists(Registry &registry)
 {
-    registry.add(searchOperation(QStringLiteral("search, 1 criterion, list filled and sorted"), 1));
-    registry.add(searchOperation(QStringLiteral("search, 10 criteria, list filled and sorted"), 10));
+    registry.add(searchOperation(QStringLiteral("search, no criterion: every card listed and sorted"), 0, 1.5));
+    registry.add(searchOperation(QStringLiteral("search, 1 criterion, list filled and sorted"), 1, 3));
+    registry.add(searchOperation(QStringLiteral("search, 10 criteria, list filled and sorted"), 10, 3));
 
     registry.add(equalLinesOperation());
 
@@ -157,9 +202,16 @@ void registerSearchAndLists(Registry &registry)
     wanted.calvetra = [](Session &s, Row &row) {
         const Catalogue &c = s.catalogue();
         TfrmMancolista window(nullptr, s.editor());
+        window.show();
+        settle();
         int listed = 0;
         row.calvetra.time = timeRuns(
-            s.timing(), [&] { window.FormShow(); }, {},
+            s.timing(),
+            [&] {
+                window.FormShow();
+                untilAnswering();
+            },
+            {},
             [&] {
                 listed = window.list->model()->rowCount();
                 settle();
@@ -167,15 +219,16 @@ void registerSearchAndLists(Registry &registry)
             &row.calvetra.peakMiB);
         if (c.cards >= 1000 && listed < 1)
             throw std::runtime_error("the want list is empty");
-        row.note = QStringLiteral("FormShow, as each showing runs it; %1 of %2 cards wanted; "
+        row.note = QStringLiteral("FormShow, as each showing runs it, on screen, until the window answers; "
+                                  "%1 of %2 cards wanted; "
                                   "peak memory: rise during the fill")
                        .arg(withThousands(listed))
                        .arg(withThousands(c.cards));
     };
     wanted.machine = rawReadOfCardFile();
-    wanted.target = QStringLiteral("≤ 3× cat at 100,000 cards");
-    wanted.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 3; };
-    wanted.acrossSizes = targetAtLargeCatalogue();
+    wanted.target = QStringLiteral("≤ 1.5× cat from 100,000 cards, the same per card");
+    wanted.check = [](const Row &row) { return row.ratio() && *row.ratio() <= 1.5; };
+    wanted.acrossSizes = targetAtLargeCatalogues();
     registry.add(std::move(wanted));
 
     Operation find;
@@ -188,7 +241,7 @@ void registerSearchAndLists(Registry &registry)
         settle();
         // No criterion: every card is listed.
         window.btnCercaClick();
-        settle(); // the find's lowered copies are made once the list is on screen
+        untilAnswering();
         ListGroup &list = *window.list;
         if (list.model()->rowCount() != c.cards)
             throw std::runtime_error("the list does not hold every card");
@@ -197,7 +250,11 @@ void registerSearchAndLists(Registry &registry)
         const QString code = c.lines.last().mid(5, 18).trimmed().toLower();
         const int expected = c.cards - 1;
         row.calvetra.time = timeRuns(
-            s.timing(), [&] { list.btnTrovaClick(); },
+            s.timing(),
+            [&] {
+                list.btnTrovaClick();
+                untilAnswering();
+            },
             [&] {
                 list.selectRow(0);
                 list.lastKey().clear();
@@ -208,7 +265,8 @@ void registerSearchAndLists(Registry &registry)
                     throw std::runtime_error("the find stopped on line " + std::to_string(list.selectedRow())
                                              + ", not on the last one");
             });
-        row.note = QStringLiteral("btnTrovaClick from the first of %1 lines to the last").arg(withThousands(c.cards));
+        row.note = QStringLiteral("btnTrovaClick from the first of %1 lines to the last, until the window answers")
+                       .arg(withThousands(c.cards));
     };
     find.target = QStringLiteral("< 50 ms");
     find.check = medianUnder(50);

@@ -156,7 +156,8 @@ Operation startup(const QString &where, std::function<QStringList()> display, do
             {{QStringLiteral("calvetra-probe-login"), {}, "calvetra::TfrmPassword"},
              {kMinimal, {QStringLiteral("--text")}, "QWidget"}},
             {&row.calvetra, &row.machine});
-        row.note = QStringLiteral("processes timed from their start to the window on screen, in turns; Calvetra ")
+        row.note = QStringLiteral("processes timed from their start to the window on screen, in turns, the "
+                                  "reference a process of its own; Calvetra ")
             + describe(f[0]) + QStringLiteral("; reference ") + describe(f[1]);
     };
     op.target = QStringLiteral("≤ %1× time, ≤ 1.3× memory").arg(timeRatio);
@@ -178,7 +179,7 @@ void registerStartup(Registry &registry)
                      QStringLiteral("no text: the font system never starts"), [](Session &s, Row &row) {
                          const std::vector<ProbeFigures> f
                              = runProbes(s, {}, {{kMinimal, {}, "QWidget"}}, {&row.machine});
-                         row.note = QStringLiteral("reference ") + describe(f[0]);
+                         row.note = QStringLiteral("reference, a process of its own: ") + describe(f[0]);
                      });
 }
 

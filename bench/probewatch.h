@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 
 namespace calvetra::bench {
 
@@ -38,6 +39,19 @@ inline long long processStatusKiB(const char *key)
     }
     std::fclose(status);
     return value;
+}
+
+// As the benchmark measures its own side: freed heap handed back and the
+// peak reset, then the resident memory to measure a rise from, in KiB.
+inline long long startMemoryWatch()
+{
+    malloc_trim(0);
+    // "5" resets the peak resident size to the current one (Linux 4.0 and later).
+    if (FILE *refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+    return processStatusKiB("VmRSS:");
 }
 
 // Watches the whole application for the first paint of a top-level window.

@@ -112,6 +112,17 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+void untilAnswering()
+{
+    bool answered = false;
+    QObject marker;
+    QMetaObject::invokeMethod(&marker, [&answered] { answered = true; }, Qt::QueuedConnection);
+    while (!answered)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // Timers that fell due meanwhile come after the posted events.
+    QCoreApplication::processEvents();
+}
+
 // ---- session --------------------------------------------------------------
 
 Session::Session(const Options &options, Progress &progress)

@@ -96,6 +96,11 @@ private:
 void showAndWaitPainted(QWidget &window);
 // Lets the event loop deliver what is pending (paints of changed controls).
 void settle();
+// Returns once the window's thread has handled an event posted now, as the
+// next key or click would be: what a command left queued for later (a
+// zero-time timer, a layout, a paint) is then done. A row ends here, when
+// the window answers again, not when the handler returns.
+void untilAnswering();
 
 // "1,000"
 QString withThousands(qint64 n);

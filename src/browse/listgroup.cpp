@@ -18,7 +18,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QTimer>
 
 namespace calvetra {
 
@@ -150,8 +149,6 @@ void ListGroup::fill(SummaryLines lines)
 {
     m_delegate->setItemWidth(kItemWidth);
     m_model->fill(std::move(lines));
-    // The find's copies of the lines are made once the list is on screen.
-    QTimer::singleShot(0, m_model, [model = m_model] { model->summary().prepareFind(); });
 }
 
 void ListGroup::clear()

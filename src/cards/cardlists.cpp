@@ -101,25 +101,6 @@ QByteArrayView SummaryLines::text(int i) const
     return arrived(m_entries.at(std::size_t(i)).arrival);
 }
 
-void SummaryLines::lowerAll() const
-{
-    // Made apart from the building of the list, for the lines added since.
-    const qsizetype total = m_text.size();
-    if (m_loweredBytes == total)
-        return;
-    m_lowered.resize(total);
-    lowerAsciiLetters(QByteArrayView(m_text).sliced(m_loweredBytes), m_lowered.data() + m_loweredBytes);
-    m_loweredBytes = total;
-}
-
-QByteArrayView SummaryLines::loweredBytes(int i) const
-{
-    lowerAll();
-    const int a = m_entries.at(std::size_t(i)).arrival;
-    const qsizetype start = m_starts[std::size_t(a)];
-    return QByteArrayView(m_lowered).sliced(start, m_starts[std::size_t(a) + 1] - start);
-}
-
 QString SummaryLines::line(int i) const
 {
     return decodeCp1252(text(i));
@@ -127,7 +108,7 @@ QString SummaryLines::line(int i) const
 
 QString SummaryLines::lowered(int i) const
 {
-    return decodeCp1252(loweredBytes(i));
+    return lowerAsciiLetters(line(i));
 }
 
 QStringList SummaryLines::lines() const
@@ -159,11 +140,21 @@ void SummaryLines::sortRun(std::vector<Entry>::iterator first, std::vector<Entry
     // that does not read the same to the end is sorted again on its next
     // characters. Many equal lines (a file of empty cards) so cost one pass
     // over them, not a whole-line comparison at every step of the sort.
-    std::sort(first, last,
-              [](const Entry &a, const Entry &b) { return a.key != b.key ? a.key < b.key : a.arrival < b.arrival; });
+    // Word by word: the array's own comparisons call memcmp for every pair.
+    const auto differ = [](const Entry &a, const Entry &b) {
+        for (std::size_t k = 0; k < kKeyWords; ++k) {
+            if (a.key[k] != b.key[k])
+                return int(k);
+        }
+        return -1;
+    };
+    std::sort(first, last, [&](const Entry &a, const Entry &b) {
+        const int k = differ(a, b);
+        return k >= 0 ? a.key[std::size_t(k)] < b.key[std::size_t(k)] : a.arrival < b.arrival;
+    });
     const qsizetype next = depth + kKeyWords * 4;
     for (auto run = first; run != last;) {
-        auto runEnd = std::find_if(run + 1, last, [&](const Entry &e) { return e.key != run->key; });
+        auto runEnd = std::find_if(run + 1, last, [&](const Entry &e) { return differ(e, *run) >= 0; });
         if (runEnd - run > 1) {
             const QByteArrayView head = arrived(run->arrival);
             const QByteArrayView rest = head.size() > next ? head.sliced(next) : QByteArrayView();
@@ -208,24 +199,23 @@ int SummaryLines::find(int selected, const QString &typed, QString &lastKey) con
     if (key.isEmpty() || !fitsCp1252(key))
         return selected;
     const QByteArray needle = encodeCp1252(key);
-    lowerAll();
 
     // The same key again goes on after the selected line, which is tested
-    // last; a new key tests every line from the first. The lowered lines are
+    // last; a new key tests every line from the first. The lines are
     // searched as one text, and of the lines that hold the key the first one
     // from there in list order wins, going round to the top.
     const int after = again ? selected + 1 : 0;
     int next = -1;  // the first row at or after `after` holding the key
     int first = -1; // the first row of all holding it
-    const QByteArrayView all(m_lowered);
-    for (qsizetype at = all.indexOf(needle); at >= 0;) {
+    const QByteArrayView all(m_text);
+    for (qsizetype at = indexOfAsciiFolded(all, needle); at >= 0;) {
         // The line holding the match: the last one to start at or before it.
         const auto past = std::upper_bound(m_starts.begin(), m_starts.end(), at);
         const int a = int(past - m_starts.begin()) - 1;
         const qsizetype lineEnd = *past;
         if (at + needle.size() > lineEnd) {
             // A match across the end of a line is none.
-            at = all.indexOf(needle, at + 1);
+            at = indexOfAsciiFolded(all, needle, at + 1);
             continue;
         }
         const int row = m_rowOfArrival[std::size_t(a)];
@@ -236,7 +226,7 @@ int SummaryLines::find(int selected, const QString &typed, QString &lastKey) con
         if (first < 0 || row < first)
             first = row;
         // On from the next line: one hit a line is enough.
-        at = all.indexOf(needle, lineEnd);
+        at = indexOfAsciiFolded(all, needle, lineEnd);
     }
     if (next >= 0)
         return next;

@@ -21,13 +21,12 @@ struct ListedCard {
     int cardNumber = 0;
 };
 
-// The lines of a search or want list, each with the number of its card and
-// with its copy in which A to Z read as a to z (for the find, made apart from
-// the building of the list). The lines are
-// held as the card file holds their text, in its code page, one byte a
-// character, all in one buffer (and their copies in another): a list of
-// 100,000 cards is built, sorted and searched at the speed of the file it
-// comes from, in far less memory than 200,000 texts of their own.
+// The lines of a search or want list, each with the number of its card. The
+// lines are held as the card file holds their text, in its code page, one
+// byte a character, all in one buffer, which the find searches as it is, A
+// to Z read as a to z on the way: a list of a million cards is built,
+// sorted and searched near the speed of the file it comes from, in far less
+// memory than a million texts of their own.
 class SummaryLines {
 public:
     // Room for this many lines, so that the buffers never move while a long
@@ -60,16 +59,12 @@ public:
     // last. Where no line holds the key the selection stays. The remembered
     // key becomes this find's; an empty list gives -1 and keeps it.
     int find(int selected, const QString &typed, QString &lastKey) const;
-    // Makes the lowered copies the find reads now rather than at the first find.
-    void prepareFind() const { lowerAll(); }
 
 private:
     // Takes the line just appended to the text.
     void added(int cardNumber);
     QByteArrayView text(int i) const;
     QByteArrayView arrived(int arrival) const;
-    QByteArrayView loweredBytes(int i) const;
-    void lowerAll() const;
 
     // The first characters of a line, four to a word, most significant first:
     // a sort compares there, without reaching into the buffers, until two
@@ -85,13 +80,10 @@ private:
     void sortRun(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last, qsizetype depth);
     bool m_keysMoved = false; // a sort left some keys on later characters
 
-    // Both buffers hold the lines one after another in the order they came,
-    // so that a find runs through all of them as one text; m_lowered is made
-    // when first needed.
+    // The lines one after another in the order they came, so that a find
+    // runs through all of them as one text.
     QByteArray m_text;
-    mutable QByteArray m_lowered;
-    mutable qsizetype m_loweredBytes = 0;
-    // By arrival: where each line starts in either buffer, and then the end.
+    // By arrival: where each line starts in the text, and then the end.
     std::vector<qsizetype> m_starts;
     std::vector<Entry> m_entries;    // in list order
     std::vector<int> m_rowOfArrival; // by arrival: the line's row in list order

@@ -24,6 +24,8 @@ public:
     QString text(QString TSchedaMoneta::*member) const;
     // The whole card.
     TSchedaMoneta card() const { return TSchedaMoneta::decode(m_bytes); }
+    // The record's bytes as read, RecordSize of them.
+    const char *data() const { return m_bytes.data(); }
 
 private:
     QByteArrayView m_bytes;

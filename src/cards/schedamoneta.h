@@ -103,7 +103,12 @@ struct CardField {
 
 inline constexpr int kCardFieldCount = 32;
 inline constexpr int kDescriptiveFieldCount = 25;
-inline constexpr int kExportedFieldCount = 26; // the descriptive fields and the want-list flag
+// The fields with a column in the export (the descriptive fields and the
+// want-list flag), counted from the table.
+#define CALVETRA_COUNT_EXPORTED(member, width, offset, control, kind, label, title, gridWidth, sheetWidth, ...) \
+    +(sheetWidth > 0 ? 1 : 0)
+inline constexpr int kExportedFieldCount = 0 CALVETRA_CARD_FIELDS(CALVETRA_COUNT_EXPORTED);
+#undef CALVETRA_COUNT_EXPORTED
 
 // The 32 fields in record order; the descriptive ones come first.
 const std::array<CardField, kCardFieldCount> &cardFields();

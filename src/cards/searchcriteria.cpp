@@ -38,15 +38,7 @@ QByteArray numbered(const char *prefix, const CardField &field)
 // in the stored ones; the fold touches A to Z only, in both.
 bool containsFolded(QByteArrayView field, const QByteArray &needle)
 {
-    const qsizetype n = needle.size();
-    for (qsizetype start = 0; start + n <= field.size(); ++start) {
-        qsizetype i = 0;
-        while (i < n && lowerAsciiLetter(field[start + i]) == needle[i])
-            ++i;
-        if (i == n)
-            return true;
-    }
-    return false;
+    return indexOfAsciiFolded(field, needle) >= 0;
 }
 
 }

@@ -9,6 +9,7 @@
 #include "platform/errors.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -26,6 +27,23 @@ qsizetype maxPackedSize()
     static const qsizetype size = std::accumulate(exportedFields().begin(), exportedFields().end(), qsizetype(0),
                                                   [](qsizetype sum, const CardField &f) { return sum + 1 + f.width; });
     return size;
+}
+
+// Where each exported field lies in the record, looked up once: the load
+// packs every field of every card.
+struct FieldPlace {
+    int offset;
+    int width;
+};
+const std::array<FieldPlace, kExportedFieldCount> &exportedPlaces()
+{
+    static const auto places = [] {
+        std::array<FieldPlace, kExportedFieldCount> p{};
+        for (std::size_t i = 0; i < p.size(); ++i)
+            p[i] = {exportedFields()[i].offset, exportedFields()[i].width};
+        return p;
+    }();
+    return places;
 }
 
 }
@@ -75,11 +93,20 @@ void ExportGridModel::pack(const RecordView &record)
     m_rows.push_back({quint32(m_blocks.size() - 1), quint32(m_blockUsed)});
     char *const start = m_blocks.back().data() + m_blockUsed;
     char *at = start;
-    for (const CardField &f : exportedFields()) {
-        const QByteArrayView value = trimmedControlBytes(record.bytes(f));
-        *at++ = char(value.size());
-        std::memcpy(at, value.data(), std::size_t(value.size()));
-        at += value.size();
+    const auto *bytes = reinterpret_cast<const unsigned char *>(record.data());
+    for (const FieldPlace &f : exportedPlaces()) {
+        // The value as its length byte gives it, never past its width, trimmed.
+        const unsigned char *value = bytes + f.offset + 1;
+        int length = std::min<int>(bytes[f.offset], f.width);
+        while (length > 0 && *value <= 32) {
+            ++value;
+            --length;
+        }
+        while (length > 0 && value[length - 1] <= 32)
+            --length;
+        *at++ = char(length);
+        std::memcpy(at, value, std::size_t(length));
+        at += length;
     }
     m_blockUsed += at - start;
 }

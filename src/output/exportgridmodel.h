@@ -1,4 +1,6 @@
 #pragma once
+#include "cards/schedamoneta.h"
+
 #include <QAbstractTableModel>
 #include <QByteArray>
 #include <QHash>
@@ -20,7 +22,8 @@ class ExportGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int NumberColumn = 0;
-    static constexpr int ColumnCount = 27;
+    // The card's number, then a column for each exported field.
+    static constexpr int ColumnCount = 1 + kExportedFieldCount;
     // Rows of a catalogue without cards, empty, as the grid stands at design time.
     static constexpr int EmptyRows = 10;
 

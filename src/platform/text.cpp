@@ -1,6 +1,11 @@
 #include "platform/text.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace calvetra {
 
@@ -56,6 +61,78 @@ void lowerAsciiLetters(QByteArrayView from, char *to)
     }
     for (; p < total; ++p)
         to[p] = lowerAsciiLetter(in[p]);
+}
+
+qsizetype indexOfAsciiFolded(QByteArrayView text, QByteArrayView needle, qsizetype from)
+{
+    const qsizetype length = needle.size();
+    const qsizetype lastStart = text.size() - length;
+    if (length == 0 || from < 0 || from > lastStart)
+        return -1;
+    const char *in = text.data();
+    const char *wanted = needle.data();
+    const auto holdsAt = [&](qsizetype p) {
+        for (qsizetype k = 0; k < length; ++k) {
+            if (lowerAsciiLetter(in[p + k]) != wanted[k])
+                return false;
+        }
+        return true;
+    };
+    // The needle's first byte and, for a letter, its capital: the bytes that fold onto it.
+    const unsigned char first = static_cast<unsigned char>(wanted[0]);
+    const unsigned char capital = kAsciiFold.upper[first];
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x80 * ones;
+    const quint64 firsts = first * ones;
+    const quint64 capitals = capital * ones;
+    qsizetype p = from;
+#if defined(__SSE2__)
+    // Sixteen places at a time where the needle's first two bytes stand, in
+    // either case: few places are left to check in full.
+    {
+        const bool pair = length >= 2;
+        const char second = pair ? wanted[1] : 0;
+        const __m128i firstLow = _mm_set1_epi8(char(first));
+        const __m128i firstUp = _mm_set1_epi8(char(capital));
+        const __m128i secondLow = _mm_set1_epi8(second);
+        const __m128i secondUp = _mm_set1_epi8(upperAsciiLetter(second));
+        // The second byte of the last place looked at is at p + 16, still inside the text.
+        for (; p + 15 <= lastStart; p += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + p));
+            __m128i places = _mm_or_si128(_mm_cmpeq_epi8(here, firstLow), _mm_cmpeq_epi8(here, firstUp));
+            if (pair) {
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + p + 1));
+                places = _mm_and_si128(places,
+                                       _mm_or_si128(_mm_cmpeq_epi8(next, secondLow), _mm_cmpeq_epi8(next, secondUp)));
+            }
+            for (unsigned marks = unsigned(_mm_movemask_epi8(places)); marks; marks &= marks - 1) {
+                const qsizetype at = p + std::countr_zero(marks);
+                if (holdsAt(at))
+                    return at;
+            }
+        }
+    }
+#endif
+    for (; p + 8 <= lastStart + 1; p += 8) {
+        quint64 word;
+        std::memcpy(&word, in + p, 8);
+        const quint64 x = word ^ firsts;
+        const quint64 y = word ^ capitals;
+        // A high bit for each byte that is zero in x or y; a borrow can mark
+        // a byte above a true one as well, which the check below turns away.
+        quint64 marks = (((x - ones) & ~x) | ((y - ones) & ~y)) & highs;
+        while (marks) {
+            const qsizetype at = p + std::countr_zero(marks) / 8;
+            if (holdsAt(at))
+                return at;
+            marks &= marks - 1;
+        }
+    }
+    for (; p <= lastStart; ++p) {
+        if (holdsAt(p))
+            return p;
+    }
+    return -1;
 }
 
 }

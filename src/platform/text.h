@@ -63,6 +63,13 @@ QString lowerAsciiLetters(QStringView text);
 // speed.
 void lowerAsciiLetters(QByteArrayView from, char *to);
 
+// Where `needle` (its letters already a to z) first occurs in `text` at or
+// after `from`, the text's letters A to Z read as a to z; -1 where it does
+// not. The text is looked at many bytes at a time for the needle's first
+// bytes, so a long list is searched without a lowered copy of it. An empty
+// needle occurs nowhere.
+qsizetype indexOfAsciiFolded(QByteArrayView text, QByteArrayView needle, qsizetype from = 0);
+
 }
 
 namespace calvetra {

@@ -10,6 +10,7 @@
 #include "platform/forms/perusewindow.h"
 #include "platform/files.h"
 #include "platform/formats.h"
+#include "platform/heap.h"
 #include "platform/forms/formbuilder.h"
 #include "resources/pictures.h"
 #include "shell/frmavvio.h"
@@ -121,6 +122,7 @@ int runCalvetra(int argc, char **argv)
 {
     // A write past a file-size limit fails and is reported; it does not end the program.
     ignoreFileSizeSignal();
+    keepFreedHeap();
     // Render in software, decided before any window or canvas exists.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     const bool platformChosen = preferX11Display();

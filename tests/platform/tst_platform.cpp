@@ -60,6 +60,9 @@ private slots:
     void trimControls_removesBlanksAndControlsOnly();
     void upperAsciiLetters_leavesAccentedLetters();
     void asciiFold_bytesFoldOnlyAToZ();
+    void asciiFoldedSearch_findsTheFirstPlace_data();
+    void asciiFoldedSearch_findsTheFirstPlace();
+    void asciiFoldedSearch_agreesWithALoweredCopy();
 
     void ini_readsValues_data();
     void ini_readsValues();
@@ -183,6 +186,57 @@ void TestPlatform::asciiFold_bytesFoldOnlyAToZ()
             QByteArray to(length, '#');
             lowerAsciiLetters(from, to.data());
             QCOMPARE(to, expected.sliced(start, length));
+        }
+    }
+}
+
+void TestPlatform::asciiFoldedSearch_findsTheFirstPlace_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("needle");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("capitals in the text") << QByteArray("Cod. IT-2002  ITALIA") << QByteArray("italia") << 0 << 14;
+    QTest::newRow("from after the first") << QByteArray("abcABCabc") << QByteArray("abc") << 1 << 3;
+    QTest::newRow("at the very end") << QByteArray("0123456789abcdefX") << QByteArray("x") << 0 << 16;
+    QTest::newRow("cut by the end") << QByteArray("0123456789abcdefIT") << QByteArray("ita") << 0 << -1;
+    QTest::newRow("accented capital stays") << QByteArray("REPUBBLICA \xC9IRE \xE9ire") << QByteArray("\xe9ire") << 0
+                                            << 16;
+    QTest::newRow("no capital for a digit") << QByteArray("a1b2c3d4e5f6g7h8") << QByteArray("7h") << 0 << 13;
+    QTest::newRow("empty needle") << QByteArray("abc") << QByteArray() << 0 << -1;
+    QTest::newRow("from past the end") << QByteArray("abc") << QByteArray("c") << 3 << -1;
+    QTest::newRow("needle longer than text") << QByteArray("ab") << QByteArray("abc") << 0 << -1;
+}
+
+void TestPlatform::asciiFoldedSearch_findsTheFirstPlace()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, needle);
+    QFETCH(int, from);
+    QFETCH(int, expected);
+    QCOMPARE(indexOfAsciiFolded(text, needle, from), qsizetype(expected));
+}
+
+void TestPlatform::asciiFoldedSearch_agreesWithALoweredCopy()
+{
+    // Every byte value in a text of mixed case, searched from every start for
+    // needles cut from it at every alignment: the word-wise search finds
+    // what a plain search of the lowered text finds, bytes next to the
+    // needle's first one (where a borrow marks a byte that is none) included.
+    QByteArray text;
+    for (int round = 0; round < 3; ++round) {
+        for (int b = 0; b < 256; ++b)
+            text += char((b * 37 + round * 11) % 256);
+        text += "AaAaAbBbBaAAa";
+    }
+    QByteArray lowered(text.size(), Qt::Uninitialized);
+    lowerAsciiLetters(text, lowered.data());
+    for (int at = 0; at + 12 <= text.size(); at += 5) {
+        for (int length : {1, 2, 3, 9}) {
+            const QByteArray needle = lowered.sliced(at, length);
+            for (int from : {0, 1, at, at + 1}) {
+                QCOMPARE(indexOfAsciiFolded(text, needle, from), lowered.indexOf(needle, from));
+            }
         }
     }
 }
