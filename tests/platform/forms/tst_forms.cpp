@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +25,8 @@ private slots:
     void realFileDialog_showsTheDescriptionsAsWritten_data();
     void realFileDialog_showsTheDescriptionsAsWritten();
     void realMessageBox_plainOneHasAnEmptyTitle();
+    void realDialogs_giveTheKeyboardBackToTheOwner_data();
+    void realDialogs_giveTheKeyboardBackToTheOwner();
 };
 
 namespace {
@@ -169,6 +172,70 @@ void TestForms::realMessageBox_plainOneHasAnEmptyTitle()
     QCOMPARE(title, QString());
     QCOMPARE(text, QStringLiteral("Modifica della password completata con successo."));
     QCOMPARE(buttons, 1);
+}
+
+void TestForms::realDialogs_giveTheKeyboardBackToTheOwner_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("plain message box") << int(test::DialogCall::Message);
+    QTest::newRow("message dialog") << int(test::DialogCall::MessageDlg);
+    QTest::newRow("open dialog") << int(test::DialogCall::OpenFile);
+    QTest::newRow("save dialog") << int(test::DialogCall::SaveFile);
+    QTest::newRow("print dialog") << int(test::DialogCall::PrintDialog);
+}
+
+// Each dialog closed from the keyboard: the window it was opened over is
+// the active one again, with the focus on the button that opened it.
+void TestForms::realDialogs_giveTheKeyboardBackToTheOwner()
+{
+    QFETCH(int, kind);
+    QWidget owner;
+    owner.resize(300, 100);
+    auto *other = new QPushButton(QStringLiteral("Altro"), &owner);
+    auto *opener = new QPushButton(QStringLiteral("Apri"), &owner);
+    opener->move(0, 40);
+    owner.show();
+    owner.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+    opener->setFocus(Qt::TabFocusReason);
+    QVERIFY(other->isVisible());
+
+    bool closed = false;
+    QTimer::singleShot(0, [&closed] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (QTest::qWaitForWindowActive(modal)) {
+            QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+            closed = !modal->isVisible();
+        }
+        if (modal->isVisible())
+            modal->close();
+    });
+    switch (test::DialogCall::Kind(kind)) {
+    case test::DialogCall::Message:
+        dialogs().showMessage(&owner, QStringLiteral("Testo"));
+        break;
+    case test::DialogCall::MessageDlg:
+        dialogs().messageDlg(&owner, QStringLiteral("Testo"), MsgDlgType::Confirmation, MsgDlgButtons::YesNo);
+        break;
+    case test::DialogCall::OpenFile: // opened over another control of the window
+        dialogs().openFile(other, {});
+        break;
+    case test::DialogCall::SaveFile:
+        dialogs().saveFile(opener, {});
+        break;
+    case test::DialogCall::PrintDialog: {
+        QPrinter printer;
+        dialogs().printDialog(&owner, printer);
+        break;
+    }
+    case test::DialogCall::OpenUrl:
+        break;
+    }
+    QVERIFY(closed);
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+    QCOMPARE(QApplication::focusWidget(), opener);
 }
 
 QTEST_MAIN(TestForms)
