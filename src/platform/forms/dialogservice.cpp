@@ -31,7 +31,8 @@ public:
     {
         const KeyboardReturn keyboard(parent);
         QMessageBox box(parent);
-        box.setWindowTitle(QString());
+        // An empty title would be filled with the application's name.
+        box.setWindowTitle(QStringLiteral(" "));
         box.setIcon(QMessageBox::NoIcon);
         box.setTextFormat(Qt::PlainText);
         box.setText(withDisplayLineBreaks(text));

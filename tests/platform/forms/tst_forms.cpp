@@ -24,7 +24,7 @@ private slots:
     void fileFilter_inTheToolkitsForm();
     void realFileDialog_showsTheDescriptionsAsWritten_data();
     void realFileDialog_showsTheDescriptionsAsWritten();
-    void realMessageBox_plainOneHasAnEmptyTitle();
+    void realMessageBox_plainOneShowsNoTitle();
     void realDialogs_giveTheKeyboardBackToTheOwner_data();
     void realDialogs_giveTheKeyboardBackToTheOwner();
 };
@@ -156,7 +156,9 @@ void TestForms::realFileDialog_showsTheDescriptionsAsWritten()
     QCOMPARE(choice.filterIndex, entry);
 }
 
-void TestForms::realMessageBox_plainOneHasAnEmptyTitle()
+// The title is one blank: left empty, the window system would show the
+// application's name there.
+void TestForms::realMessageBox_plainOneShowsNoTitle()
 {
     QString title = QStringLiteral("not seen");
     QString text;
@@ -169,7 +171,7 @@ void TestForms::realMessageBox_plainOneHasAnEmptyTitle()
         },
         [](QMessageBox &box) { box.button(QMessageBox::Ok)->click(); });
     dialogs().showMessage(nullptr, QStringLiteral("Modifica della password completata con successo."));
-    QCOMPARE(title, QString());
+    QCOMPARE(title, QStringLiteral(" "));
     QCOMPARE(text, QStringLiteral("Modifica della password completata con successo."));
     QCOMPARE(buttons, 1);
 }
