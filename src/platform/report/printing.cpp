@@ -1,8 +1,8 @@
 #include "platform/report/printing.h"
 
+#include "platform/busycursor.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/forms/busycursor.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/keyboardreturn.h"
 #include "platform/report/previewwindow.h"

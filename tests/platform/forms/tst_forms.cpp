@@ -1,3 +1,4 @@
+#include "platform/busycursor.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/opener.h"
 #include "testsupport/scripteddialogs.h"
@@ -11,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <stdexcept>
+#include <thread>
 
 using namespace calvetra;
 
@@ -27,6 +30,9 @@ private slots:
     void realMessageBox_plainOneShowsNoTitle();
     void realDialogs_giveTheKeyboardBackToTheOwner_data();
     void realDialogs_giveTheKeyboardBackToTheOwner();
+    void busyCursor_coversTheWorkAlone_data();
+    void busyCursor_coversTheWorkAlone();
+    void busyCursor_offTheWindowsThreadDoesNothing();
 };
 
 namespace {
@@ -238,6 +244,54 @@ void TestForms::realDialogs_giveTheKeyboardBackToTheOwner()
     QVERIFY(closed);
     QTRY_COMPARE(QApplication::activeWindow(), &owner);
     QCOMPARE(QApplication::focusWidget(), opener);
+}
+
+namespace {
+bool busyCursorShown()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+}
+
+void TestForms::busyCursor_coversTheWorkAlone_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("work done") << false;
+    QTest::newRow("work failed") << true;
+}
+
+// Over the work, nested or not, and gone after it whichever way it ended;
+// a cursor the program had set before stays.
+void TestForms::busyCursor_coversTheWorkAlone()
+{
+    QFETCH(bool, fails);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
+    QList<bool> during;
+    try {
+        const BusyCursor busy;
+        during << busyCursorShown();
+        {
+            const BusyCursor inner;
+            during << busyCursorShown();
+        }
+        during << busyCursorShown();
+        if (fails)
+            throw std::runtime_error("the work failed");
+    } catch (const std::runtime_error &) {
+    }
+    QCOMPARE(during, QList<bool>(3, true));
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    QGuiApplication::restoreOverrideCursor();
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// A picture decoded ahead on a worker thread keeps nobody waiting.
+void TestForms::busyCursor_offTheWindowsThreadDoesNothing()
+{
+    std::thread([] { const BusyCursor busy; }).join();
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestForms)
