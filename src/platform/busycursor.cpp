@@ -14,8 +14,8 @@ BusyCursor::BusyCursor()
         return;
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     m_shown = true;
-    // The request would otherwise wait for the event loop, which the work
-    // keeps from running: the cursor would change only once the work is done.
+    // Handed to the display now: what is still queued for it would go out
+    // only with the event loop's next turn, which the work holds up.
     if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
         // The offscreen platform answers too, without a connection.
         if (xcb_connection_t *connection = x11->connection())
