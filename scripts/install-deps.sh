@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   # the build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libxcb1-dev
   # what the program needs at run time beyond the libraries the build brings
   # (the README lists them for a machine that only runs it)
   qt6-translations-l10n gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -6,7 +6,7 @@
 #include "help/frmguida.h"
 #include "help/openurl.h"
 #include "output/exportgridmodel.h"
-#include "platform/forms/busycursor.h"
+#include "platform/busycursor.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/formbuilder.h"
 #include "platform/forms/gradientbox.h"
@@ -154,6 +154,7 @@ void TfrmExp::FormShow()
 {
     m_loaded = false;
     try {
+        const BusyCursor busy;
         const auto cardFile = openCardFile();
         m_records->load(*cardFile);
         m_loaded = true;

@@ -1,5 +1,6 @@
 #include "platform/picture.h"
 
+#include "platform/busycursor.h"
 #include "platform/errors.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QLoggingCategory>
 
 #include <atomic>
+#include <optional>
 
 namespace calvetra {
 namespace {
@@ -370,6 +372,9 @@ QImage decodePicture(const QByteArray &bytes, QSize bounds)
     // picture is damaged, and could not be held to the bounds.
     if (!declared.isValid() || qint64(declared.width()) * declared.height() > kPictureMaxPixels)
         return QImage();
+    std::optional<BusyCursor> busy;
+    if (qint64(declared.width()) * declared.height() > kPictureBusyPixels)
+        busy.emplace();
     if (jpeg) {
         // The decoder scales the picture as stored, before turning it upright.
         QSize box = bounds;

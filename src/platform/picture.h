@@ -18,6 +18,10 @@ inline constexpr int kPictureMemoryLimitMB = 256;
 // makes them. A few hundred bytes can declare 60000 x 60000.
 inline constexpr qint64 kPictureMaxPixels = 250'000'000;
 
+// Pictures declaring more pixels than this are decoded under the busy
+// cursor: they take long enough for the user to notice the wait.
+inline constexpr qint64 kPictureBusyPixels = 20'000'000;
+
 // Whether the bytes begin as a JPEG file does.
 bool isJpeg(const QByteArray &bytes);
 

@@ -196,6 +196,26 @@ private:
     qint64 m_readLimit;
 };
 
+bool busyCursorShown()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+// Notes whether the busy cursor shows while the window reads its card file.
+class WatchedExportWindow : public FailingExportWindow {
+public:
+    using FailingExportWindow::FailingExportWindow;
+    bool busyWhileReading = false;
+
+protected:
+    std::unique_ptr<ArchivioCategoria> openCardFile() override
+    {
+        busyWhileReading = busyCursorShown();
+        return FailingExportWindow::openCardFile();
+    }
+};
+
 // One export window over its own program folder and scripted dialogs; the
 // card file is written before the window is shown.
 struct Fixture {
@@ -284,6 +304,8 @@ private slots:
     void grid_failedReadKeepsEarlierCards();
     void grid_cardFileThatCannotBeRead_data();
     void grid_cardFileThatCannotBeRead();
+    void grid_loadsUnderTheBusyCursor_data();
+    void grid_loadsUnderTheBusyCursor();
 
     void export_document_data();
     void export_document();
@@ -556,6 +578,33 @@ void TestExportWindow::grid_failedReadKeepsEarlierCards()
         QCOMPARE(f.dialogs.calls().last().buttons, MsgDlgButtons::OkCancel);
     }
     QCOMPARE(f.folder.read(kExportFile), QByteArray("previous export"));
+}
+
+void TestExportWindow::grid_loadsUnderTheBusyCursor_data()
+{
+    QTest::addColumn<qint64>("readLimit");
+    QTest::newRow("read whole") << qint64(-1);
+    QTest::newRow("read fails in the second card") << qint64(TSchedaMoneta::RecordSize + 100);
+}
+
+// The busy cursor covers the reading; the access error waits for the user,
+// and no busy cursor outlives the loading.
+void TestExportWindow::grid_loadsUnderTheBusyCursor()
+{
+    QFETCH(qint64, readLimit);
+    const bool fails = readLimit >= 0;
+    Fixture f;
+    if (fails)
+        f.dialogs.expectMessageDlg(ModalResult::Ok, ErroreAccessoArchivio());
+    QList<bool> busyAtDialogs;
+    f.dialogs.onNextDialog([&] { busyAtDialogs << busyCursorShown(); });
+    auto window = std::make_unique<WatchedExportWindow>(threeCards(), readLimit);
+    const WatchedExportWindow *watched = window.get();
+    f.show(std::move(window));
+    VERIFY_DIALOGS_DONE(f.dialogs);
+    QVERIFY(watched->busyWhileReading);
+    QCOMPARE(busyAtDialogs, QList<bool>(fails ? 1 : 0, false));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestExportWindow::grid_cardFileThatCannotBeRead_data()

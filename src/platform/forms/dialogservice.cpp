@@ -1,5 +1,6 @@
 #include "platform/forms/dialogservice.h"
 
+#include "platform/forms/keyboardreturn.h"
 #include "platform/text.h"
 
 #include <QDesktopServices>
@@ -28,8 +29,10 @@ class QtDialogService final : public DialogService {
 public:
     void showMessage(QWidget *parent, const QString &text) override
     {
+        const KeyboardReturn keyboard(parent);
         QMessageBox box(parent);
-        box.setWindowTitle(QString());
+        // An empty title would be filled with the application's name.
+        box.setWindowTitle(QStringLiteral(" "));
         box.setIcon(QMessageBox::NoIcon);
         box.setTextFormat(Qt::PlainText);
         box.setText(withDisplayLineBreaks(text));
@@ -40,6 +43,7 @@ public:
     ModalResult messageDlg(QWidget *parent, const QString &text, MsgDlgType type,
                            MsgDlgButtons buttons) override
     {
+        const KeyboardReturn keyboard(parent);
         QMessageBox box(parent);
         box.setWindowTitle(titleOf(type));
         switch (type) {
@@ -77,6 +81,7 @@ public:
 
     bool printDialog(QWidget *parent, QPrinter &printer) override
     {
+        const KeyboardReturn keyboard(parent);
         QPrintDialog dialog(&printer, parent);
         dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -93,6 +98,7 @@ public:
 
 FileDialogChoice run(QWidget *parent, const FileDialogRequest &request, QFileDialog::AcceptMode mode)
 {
+    const KeyboardReturn keyboard(parent);
     QFileDialog dialog(parent, request.title);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

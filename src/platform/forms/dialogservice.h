@@ -38,7 +38,7 @@ class DialogService {
 public:
     virtual ~DialogService();
 
-    // The plain message box: empty title, no icon, one OK button.
+    // The plain message box: a title bar without a title, no icon, one OK button.
     virtual void showMessage(QWidget *parent, const QString &text) = 0;
 
     // The message dialog with the title and icon of its type.

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/forms/keyboardreturn.h"
+
 #include <functional>
 #include <memory>
 #include <utility>
@@ -14,10 +16,11 @@ inline constexpr auto noSetup = [](auto &) {};
 // How every window opened for one use is opened: created with its opener as
 // owner (and `args`, for a window that takes more to be built), given its
 // values by `setup`, shown modally, and freed when the modal run returns.
-// The opener reads nothing back from it.
+// The opener reads nothing back from it, and has the keyboard back after.
 template <class Window, class Setup, class... Args>
 void openPerUse(QWidget *owner, Setup &&setup, Args &&...args)
 {
+    const KeyboardReturn keyboard(owner);
     auto window = std::make_unique<Window>(owner, std::forward<Args>(args)...);
     std::forward<Setup>(setup)(*window);
     window->exec();

@@ -1,9 +1,10 @@
 #include "platform/report/printing.h"
 
+#include "platform/busycursor.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/forms/busycursor.h"
 #include "platform/forms/dialogservice.h"
+#include "platform/forms/keyboardreturn.h"
 #include "platform/report/previewwindow.h"
 
 #include <QPainter>
@@ -110,6 +111,7 @@ QImage renderPageImage(const PreparedReport &report, int page, double dotsPerInc
 
 void showPreview(QWidget *parent, std::shared_ptr<const PreparedReport> report)
 {
+    const KeyboardReturn keyboard(parent);
     PreviewWindow window(std::move(report), parent);
     window.exec();
 }

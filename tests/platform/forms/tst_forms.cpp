@@ -1,3 +1,4 @@
+#include "platform/busycursor.h"
 #include "platform/forms/dialogservice.h"
 #include "platform/forms/opener.h"
 #include "testsupport/scripteddialogs.h"
@@ -6,10 +7,13 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <stdexcept>
+#include <thread>
 
 using namespace calvetra;
 
@@ -23,7 +27,12 @@ private slots:
     void fileFilter_inTheToolkitsForm();
     void realFileDialog_showsTheDescriptionsAsWritten_data();
     void realFileDialog_showsTheDescriptionsAsWritten();
-    void realMessageBox_plainOneHasAnEmptyTitle();
+    void realMessageBox_plainOneShowsNoTitle();
+    void realDialogs_giveTheKeyboardBackToTheOwner_data();
+    void realDialogs_giveTheKeyboardBackToTheOwner();
+    void busyCursor_coversTheWorkAlone_data();
+    void busyCursor_coversTheWorkAlone();
+    void busyCursor_offTheWindowsThreadDoesNothing();
 };
 
 namespace {
@@ -153,7 +162,9 @@ void TestForms::realFileDialog_showsTheDescriptionsAsWritten()
     QCOMPARE(choice.filterIndex, entry);
 }
 
-void TestForms::realMessageBox_plainOneHasAnEmptyTitle()
+// The title is one blank: left empty, the window system would show the
+// application's name there.
+void TestForms::realMessageBox_plainOneShowsNoTitle()
 {
     QString title = QStringLiteral("not seen");
     QString text;
@@ -166,9 +177,121 @@ void TestForms::realMessageBox_plainOneHasAnEmptyTitle()
         },
         [](QMessageBox &box) { box.button(QMessageBox::Ok)->click(); });
     dialogs().showMessage(nullptr, QStringLiteral("Modifica della password completata con successo."));
-    QCOMPARE(title, QString());
+    QCOMPARE(title, QStringLiteral(" "));
     QCOMPARE(text, QStringLiteral("Modifica della password completata con successo."));
     QCOMPARE(buttons, 1);
+}
+
+void TestForms::realDialogs_giveTheKeyboardBackToTheOwner_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("plain message box") << int(test::DialogCall::Message);
+    QTest::newRow("message dialog") << int(test::DialogCall::MessageDlg);
+    QTest::newRow("open dialog") << int(test::DialogCall::OpenFile);
+    QTest::newRow("save dialog") << int(test::DialogCall::SaveFile);
+    QTest::newRow("print dialog") << int(test::DialogCall::PrintDialog);
+}
+
+// Each dialog closed from the keyboard: the window it was opened over is
+// the active one again, with the focus on the button that opened it.
+void TestForms::realDialogs_giveTheKeyboardBackToTheOwner()
+{
+    QFETCH(int, kind);
+    QWidget owner;
+    owner.resize(300, 100);
+    auto *other = new QPushButton(QStringLiteral("Altro"), &owner);
+    auto *opener = new QPushButton(QStringLiteral("Apri"), &owner);
+    opener->move(0, 40);
+    owner.show();
+    owner.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+    opener->setFocus(Qt::TabFocusReason);
+    QVERIFY(other->isVisible());
+
+    bool closed = false;
+    QTimer::singleShot(0, [&closed] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (QTest::qWaitForWindowActive(modal)) {
+            QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+            closed = !modal->isVisible();
+        }
+        if (modal->isVisible())
+            modal->close();
+    });
+    switch (test::DialogCall::Kind(kind)) {
+    case test::DialogCall::Message:
+        dialogs().showMessage(&owner, QStringLiteral("Testo"));
+        break;
+    case test::DialogCall::MessageDlg:
+        dialogs().messageDlg(&owner, QStringLiteral("Testo"), MsgDlgType::Confirmation, MsgDlgButtons::YesNo);
+        break;
+    case test::DialogCall::OpenFile: // opened over another control of the window
+        dialogs().openFile(other, {});
+        break;
+    case test::DialogCall::SaveFile:
+        dialogs().saveFile(opener, {});
+        break;
+    case test::DialogCall::PrintDialog: {
+        QPrinter printer;
+        dialogs().printDialog(&owner, printer);
+        break;
+    }
+    case test::DialogCall::OpenUrl:
+        break;
+    }
+    QVERIFY(closed);
+    QTRY_COMPARE(QApplication::activeWindow(), &owner);
+    QCOMPARE(QApplication::focusWidget(), opener);
+}
+
+namespace {
+bool busyCursorShown()
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+}
+}
+
+void TestForms::busyCursor_coversTheWorkAlone_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("work done") << false;
+    QTest::newRow("work failed") << true;
+}
+
+// Over the work, nested or not, and gone after it whichever way it ended;
+// a cursor the program had set before stays.
+void TestForms::busyCursor_coversTheWorkAlone()
+{
+    QFETCH(bool, fails);
+    QGuiApplication::setOverrideCursor(QCursor(Qt::PointingHandCursor));
+    QList<bool> during;
+    try {
+        const BusyCursor busy;
+        during << busyCursorShown();
+        {
+            const BusyCursor inner;
+            during << busyCursorShown();
+        }
+        during << busyCursorShown();
+        if (fails)
+            throw std::runtime_error("the work failed");
+    } catch (const std::runtime_error &) {
+    }
+    QCOMPARE(during, QList<bool>(3, true));
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+    QGuiApplication::restoreOverrideCursor();
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// A picture decoded ahead on a worker thread keeps nobody waiting.
+void TestForms::busyCursor_offTheWindowsThreadDoesNothing()
+{
+    std::thread([] { const BusyCursor busy; }).join();
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(TestForms)
