@@ -4,7 +4,7 @@
 // print time: no design, no layout, no clipping, fonts by point size on the
 // writer, each line one drawText at its baseline.
 #include "bench/barewriter.h"
-#include "platform/report/report.h"
+#include "desktop/report/report.h"
 
 namespace calvetra::bench {
 

@@ -10,9 +10,9 @@
 #include "bench/references.h"
 #include "bench/session.h"
 #include "browse/stampalista.h"
+#include "desktop/forms/picturebox.h"
 #include "output/frmstampa.h"
 #include "output/reportscheda.h"
-#include "platform/forms/picture.h"
 
 #include <QDate>
 #include <QFile>

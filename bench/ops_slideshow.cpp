@@ -11,7 +11,7 @@
 #include "bench/session.h"
 #include "browse/frmslideshow.h"
 #include "cards/archiviofoto.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/picturebox.h"
 #include "platform/programfolder.h"
 
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "archive/frmarchivio.h"
 #include "cards/archiviofoto.h"
+#include "desktop/forms/formbuilder.h"
 #include "platform/files.h"
-#include "platform/forms/formbuilder.h"
 #include "platform/programfolder.h"
 
 #include <QCoreApplication>

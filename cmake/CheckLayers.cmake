@@ -14,7 +14,7 @@ cmake_minimum_required(VERSION 3.25)
 # headers it may include besides its own. A row uses only rows before it, so
 # the order has no cycle. A library's folder is the longest folder name that
 # a path starts with; an include is read the same way
-# ("platform/forms/picture.h" is forms).
+# ("desktop/forms/picturebox.h" is forms).
 set(_layers "")
 set(_places "")
 macro(_row list name)
@@ -36,9 +36,9 @@ endmacro()
 
 layer(resources   FOLDER src/resources       TARGETS calvetra_resources)
 layer(platform    FOLDER src/platform        TARGETS calvetra_platform)
-layer(forms       FOLDER src/platform/forms  TARGETS calvetra_forms     USES platform resources)
-layer(report      FOLDER src/platform/report TARGETS calvetra_report    USES platform forms)
-layer(camera      FOLDER src/platform/camera TARGETS calvetra_camera calvetra-camera USES platform)
+layer(forms       FOLDER src/desktop/forms   TARGETS calvetra_forms     USES platform resources)
+layer(report      FOLDER src/desktop/report  TARGETS calvetra_report    USES platform forms)
+layer(camera      FOLDER src/desktop/camera  TARGETS calvetra_camera calvetra-camera USES platform)
 layer(cards       FOLDER src/cards           TARGETS calvetra_cards     USES platform resources)
 layer(passwords   FOLDER src/passwords       TARGETS calvetra_passwords USES platform)
 layer(help        FOLDER src/help            TARGETS calvetra_help      USES platform forms resources)

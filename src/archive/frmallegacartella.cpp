@@ -3,10 +3,10 @@
 #include "archive/frmarchivio.h"
 #include "archive/wiring.h"
 #include "cards/archivioallegati.h"
+#include "desktop/forms/dialogservice.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/perusewindow.h"
 #include "help/openurl.h"
-#include "platform/forms/dialogservice.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/perusewindow.h"
 #include "platform/text.h"
 
 #include <QLabel>

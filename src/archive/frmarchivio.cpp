@@ -8,14 +8,14 @@
 #include "cards/archiviofoto.h"
 #include "cards/editorstep.h"
 #include "cards/messaggi.h"
+#include "desktop/forms/dialogservice.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/picturebox.h"
 #include "help/frmguida.h"
 #include "help/helptexts.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/formats.h"
-#include "platform/forms/dialogservice.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/picture.h"
 #include "platform/text.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "cards/categorie.h"
 #include "cards/editorstep.h"
 #include "cards/schedamoneta.h"
-#include "platform/forms/perusewindow.h"
+#include "desktop/forms/perusewindow.h"
 
 #include <QImage>
 #include <QWidget>

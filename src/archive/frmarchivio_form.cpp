@@ -2,11 +2,11 @@
 // lists and the commands' hints.
 #include "archive/frmarchivio.h"
 
-#include "platform/forms/accessibility.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/gradientbox.h"
-#include "platform/forms/palette.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/accessibility.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/gradientbox.h"
+#include "desktop/forms/palette.h"
+#include "desktop/forms/picturebox.h"
 #include "resources/pictures.h"
 
 #include <QCheckBox>

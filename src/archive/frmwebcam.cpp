@@ -4,13 +4,13 @@
 #include "archive/photodialogs.h"
 #include "archive/wiring.h"
 #include "cards/archiviofoto.h"
-#include "platform/camera/camerasource.h"
-#include "platform/forms/dialogservice.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/gradientbox.h"
-#include "platform/forms/palette.h"
-#include "platform/forms/perusewindow.h"
-#include "platform/forms/picture.h"
+#include "desktop/camera/camerasource.h"
+#include "desktop/forms/dialogservice.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/gradientbox.h"
+#include "desktop/forms/palette.h"
+#include "desktop/forms/perusewindow.h"
+#include "desktop/forms/picturebox.h"
 
 #include <QLabel>
 #include <QPushButton>

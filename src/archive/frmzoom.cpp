@@ -1,9 +1,9 @@
 #include "archive/frmzoom.h"
 
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/perusewindow.h"
+#include "desktop/forms/picturebox.h"
 #include "platform/formats.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/perusewindow.h"
-#include "platform/forms/picture.h"
 
 namespace calvetra {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/forms/dialogservice.h"
+#include "desktop/forms/dialogservice.h"
 
 namespace calvetra {
 

@@ -6,11 +6,11 @@
 #include "cards/archiviocategoria.h"
 #include "cards/cardlists.h"
 #include "cards/messaggi.h"
+#include "desktop/forms/dialogservice.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/perusewindow.h"
+#include "desktop/forms/picturebox.h"
 #include "platform/formats.h"
-#include "platform/forms/dialogservice.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/perusewindow.h"
-#include "platform/forms/picture.h"
 
 #include <QLineEdit>
 #include <QListView>

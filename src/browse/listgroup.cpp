@@ -5,12 +5,12 @@
 #include "browse/summarylistmodel.h"
 #include "cards/archiviocategoria.h"
 #include "cards/messaggi.h"
-#include "platform/forms/dialogservice.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/gradientbox.h"
-#include "platform/forms/linelist.h"
-#include "platform/forms/palette.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/dialogservice.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/gradientbox.h"
+#include "desktop/forms/linelist.h"
+#include "desktop/forms/palette.h"
+#include "desktop/forms/picturebox.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -2,7 +2,7 @@
 #include "cards/cardlists.h"
 #include "cards/categorie.h"
 #include "cards/riepilogo.h"
-#include "platform/forms/formbuilder.h"
+#include "desktop/forms/formbuilder.h"
 
 #include <QObject>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "browse/stampalista.h"
 
-#include "platform/report/printing.h"
+#include "desktop/report/printing.h"
 
 namespace calvetra {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/report/report.h"
+#include "desktop/report/report.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "help/frminfo.h"
 
 #include "platform/buildsettings.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/gradientbox.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/gradientbox.h"
+#include "desktop/forms/picturebox.h"
 #include "help/openurl.h"
 
 

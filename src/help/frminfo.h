@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/forms/linkdialog.h"
+#include "desktop/forms/linkdialog.h"
 
 namespace calvetra {
 

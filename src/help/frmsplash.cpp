@@ -1,9 +1,9 @@
 #include "help/frmsplash.h"
 
 #include "platform/buildsettings.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/palette.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/palette.h"
+#include "desktop/forms/picturebox.h"
 #include "help/openurl.h"
 
 

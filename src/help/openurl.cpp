@@ -1,6 +1,6 @@
 #include "help/openurl.h"
 
-#include "platform/forms/opener.h"
+#include "desktop/forms/opener.h"
 
 namespace calvetra {
 

@@ -1,14 +1,14 @@
 #include "output/cardprintdialog.h"
 
 #include "archive/frmarchivio.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/gradientbox.h"
+#include "desktop/forms/palette.h"
+#include "desktop/forms/perusewindow.h"
+#include "desktop/forms/picturebox.h"
+#include "desktop/report/printing.h"
 #include "output/reportscheda.h"
 #include "platform/formats.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/gradientbox.h"
-#include "platform/forms/palette.h"
-#include "platform/forms/perusewindow.h"
-#include "platform/forms/picture.h"
-#include "platform/report/printing.h"
 #include "resources/pictures.h"
 
 #include <QKeyEvent>

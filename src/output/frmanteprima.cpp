@@ -1,9 +1,9 @@
 #include "output/frmanteprima.h"
 
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/gradientbox.h"
-#include "platform/forms/palette.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/gradientbox.h"
+#include "desktop/forms/palette.h"
+#include "desktop/forms/picturebox.h"
 
 namespace calvetra {
 

@@ -3,16 +3,16 @@
 #include "cards/archiviocategoria.h"
 #include "cards/foglioesportazione.h"
 #include "cards/messaggi.h"
+#include "desktop/forms/dialogservice.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/gradientbox.h"
+#include "desktop/forms/palette.h"
+#include "desktop/forms/perusewindow.h"
+#include "desktop/forms/picturebox.h"
 #include "help/frmguida.h"
 #include "help/openurl.h"
 #include "output/exportgridmodel.h"
 #include "platform/busycursor.h"
-#include "platform/forms/dialogservice.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/gradientbox.h"
-#include "platform/forms/palette.h"
-#include "platform/forms/perusewindow.h"
-#include "platform/forms/picture.h"
 
 #include <QDir>
 #include <QHeaderView>

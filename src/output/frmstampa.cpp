@@ -1,7 +1,7 @@
 #include "output/frmstampa.h"
 
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/picturebox.h"
 
 namespace calvetra {
 

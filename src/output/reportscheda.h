@@ -1,6 +1,6 @@
 #pragma once
 #include "cards/schedamoneta.h"
-#include "platform/report/report.h"
+#include "desktop/report/report.h"
 
 #include <QDate>
 #include <QImage>

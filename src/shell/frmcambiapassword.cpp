@@ -1,11 +1,11 @@
 #include "shell/frmcambiapassword.h"
 
+#include "desktop/forms/dialogservice.h"
+#include "desktop/forms/formbuilder.h"
+#include "desktop/forms/gradientbox.h"
+#include "desktop/forms/palette.h"
+#include "desktop/forms/picturebox.h"
 #include "passwords/passwordstore.h"
-#include "platform/forms/dialogservice.h"
-#include "platform/forms/formbuilder.h"
-#include "platform/forms/gradientbox.h"
-#include "platform/forms/palette.h"
-#include "platform/forms/picture.h"
 #include "platform/text.h"
 
 #include <QCloseEvent>

@@ -14,7 +14,7 @@
 #include "archive/frmarchivio.h"
 #include "archive/testwiring.h"
 #include "cards/messaggi.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/picturebox.h"
 #include "platform/programfolder.h"
 #include "testsupport/scripteddialogs.h"
 

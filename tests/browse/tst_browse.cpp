@@ -1,6 +1,6 @@
 #include "browse/stampalista.h"
-#include "platform/report/printing.h"
-#include "platform/report/report.h"
+#include "desktop/report/printing.h"
+#include "desktop/report/report.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/scripteddialogs.h"
 #include "testsupport/testfolder.h"

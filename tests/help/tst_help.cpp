@@ -1,6 +1,6 @@
 #include "platform/buildsettings.h"
-#include "platform/forms/linktext.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/linktext.h"
+#include "desktop/forms/picturebox.h"
 #include "help/frmguida.h"
 #include "help/frminfo.h"
 #include "help/frmsplash.h"

@@ -1,6 +1,6 @@
+#include "desktop/report/report.h"
 #include "output/reportscheda.h"
 #include "platform/formats.h"
-#include "platform/report/report.h"
 #include "testsupport/pdftext.h"
 #include "testsupport/testfolder.h"
 

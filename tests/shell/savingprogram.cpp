@@ -4,7 +4,7 @@
 // anything else was asked; a program ended by a signal has no exit status.
 #include "archive/frmarchivio.h"
 #include "cards/messaggi.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/picturebox.h"
 #include "platform/programfolder.h"
 #include "shell/startup.h"
 #include "testsupport/scripteddialogs.h"

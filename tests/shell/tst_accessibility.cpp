@@ -18,7 +18,7 @@
 #include "output/frmexp.h"
 #include "output/frmstampa.h"
 #include "platform/buildsettings.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/picturebox.h"
 #include "passwords/crypt.h"
 #include "shell/frmavvio.h"
 #include "shell/frmcambiapassword.h"

@@ -1,7 +1,7 @@
 #include "archive/frmallegacartella.h"
 #include "archive/frmarchivio.h"
 #include "archive/frmwebcam.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/picturebox.h"
 #include "shell/startup.h"
 #include "testsupport/modal.h"
 #include "testsupport/scripteddialogs.h"

@@ -1,6 +1,6 @@
 #include "archive/frmallegacartella.h"
 #include "archive/frmarchivio.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/picturebox.h"
 #include "shell/startup.h"
 #include "testsupport/testfolder.h"
 

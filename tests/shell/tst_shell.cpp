@@ -1,6 +1,6 @@
 #include "platform/buildsettings.h"
-#include "platform/forms/gradientbox.h"
-#include "platform/forms/picture.h"
+#include "desktop/forms/gradientbox.h"
+#include "desktop/forms/picturebox.h"
 #include "archive/frmarchivio.h"
 #include "cards/schedamoneta.h"
 #include "browse/frmtrova.h"

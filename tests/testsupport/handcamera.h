@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/camera/framesource.h"
+#include "desktop/camera/framesource.h"
 
 namespace calvetra::test {
 
