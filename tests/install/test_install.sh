@@ -54,9 +54,13 @@ same_as_built() {
   [ -x "$home/calvetra" ] || fail "$home/calvetra is not executable"
 }
 
-# Whether an ELF file still holds symbols or debugging information.
+# Whether an ELF file still holds symbols or debugging information. The
+# section list is read whole first: "grep -q" stops at the first match, and
+# readelf writing on into the closed pipe would fail the pipeline.
 has_symbols() {
-  readelf -S -W "$1" | grep -qE ' \.(symtab|debug_[a-z]+) '
+  local sections
+  sections=$(readelf -S -W "$1") || return 1
+  grep -qE ' \.(symtab|debug_[a-z]+) ' <<<"$sections"
 }
 
 # The Exec key's one argument as a desktop reads it: the entry's escapes
@@ -107,7 +111,7 @@ echo "== make install builds the program folder's files only"
 # Every command that building it from nothing would run.
 built_by_install=$(ninja -C "$build" -t commands calvetra_program_folder)
 grep -qE ' -o Calvetra/calvetra ' <<<"$built_by_install" || fail "make install does not build the program"
-if grep -E ' -o (tests|bench)/' <<<"$built_by_install" | grep -q .; then
+if grep -qE ' -o (tests|bench)/' <<<"$built_by_install"; then
   fail "make install builds tests or the benchmark: $(grep -oE ' -o (tests|bench)/[^ ]*' <<<"$built_by_install" | head -3)"
 fi
 
