@@ -5,12 +5,16 @@
 #include "cards/riepilogo.h"
 #include "cards/searchcriteria.h"
 #include "platform/cp1252.h"
+#include "platform/heap.h"
 #include "platform/text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <tuple>
+#include <utility>
 
 namespace calvetra {
 
@@ -23,22 +27,33 @@ int reservedLines(const ArchivioCategoria &archivio)
     return int(std::min<qint64>(archivio.count(), std::numeric_limits<int>::max()));
 }
 
-// For each byte of the code page, the character code by which the lists'
-// order weighs it: its character once a to z are read as A to Z (accented
-// letters keep their case, and the code page's other characters weigh by
-// their own codes, not their bytes).
-const std::array<char16_t, 256> &weights()
+// For each byte of the code page, its place in the lists' order: the order
+// of character codes once a to z are read as A to Z (accented letters keep
+// their case, and the code page's other characters weigh by their own
+// codes, not their bytes). Bytes that weigh alike share a place; the NUL
+// byte has the first, 0, which is also a missing character's.
+const std::array<quint8, 256> &ranks()
 {
-    static const std::array<char16_t, 256> weight = [] {
-        std::array<char16_t, 256> w{};
+    static const std::array<quint8, 256> rank = [] {
+        std::array<char16_t, 256> weight{};
         for (int b = 0; b < 256; ++b) {
             const char byte = upperAsciiLetter(char(b));
-            w[std::size_t(b)] = decodeCp1252(QByteArrayView(&byte, 1)).at(0).unicode();
+            weight[std::size_t(b)] = decodeCp1252(QByteArrayView(&byte, 1)).at(0).unicode();
         }
-        return w;
+        std::array<char16_t, 256> places = weight;
+        std::sort(places.begin(), places.end());
+        const auto end = std::unique(places.begin(), places.end());
+        std::array<quint8, 256> r{};
+        for (std::size_t b = 0; b < 256; ++b)
+            r[b] = quint8(std::lower_bound(places.begin(), end, weight[b]) - places.begin());
+        return r;
     }();
-    return weight;
+    return rank;
 }
+
+// Below this many lines a range is sorted by comparing; above, by the
+// bytes of its keys.
+constexpr std::ptrdiff_t kComparedRange = 64;
 
 }
 
@@ -51,6 +66,10 @@ void SummaryLines::reserve(int lines)
     m_starts.reserve(std::size_t(lines) + 1);
     m_entries.reserve(std::size_t(lines));
     m_rowOfArrival.reserve(std::size_t(lines));
+    preferLargePages(m_text.data(), std::size_t(m_text.capacity()));
+    preferLargePages(m_starts.data(), m_starts.capacity() * sizeof(qsizetype));
+    preferLargePages(m_entries.data(), m_entries.capacity() * sizeof(Entry));
+    preferLargePages(m_rowOfArrival.data(), m_rowOfArrival.capacity() * sizeof(int));
 }
 
 void SummaryLines::add(const RecordView &record, int cardNumber)
@@ -67,14 +86,27 @@ void SummaryLines::add(QStringView line, int cardNumber)
 
 void SummaryLines::added(int cardNumber)
 {
-    // The new line is at hand: its sort key is made now.
-    Entry entry{{}, size(), cardNumber};
+    const int arrival = size();
     if (m_starts.empty())
         m_starts.push_back(0);
+    const qsizetype start = m_starts.back();
+    const qsizetype length = m_text.size() - start;
     m_starts.push_back(m_text.size());
-    fillKey(entry, 0);
-    m_entries.push_back(entry);
-    m_rowOfArrival.push_back(entry.arrival);
+    if (arrival == 0) {
+        m_common = length;
+    } else {
+        // Held against the first line, which starts the text.
+        const auto &rank = ranks();
+        const auto *first = reinterpret_cast<const unsigned char *>(m_text.constData());
+        const auto *line = first + start;
+        const qsizetype most = std::min(m_common, length);
+        qsizetype alike = 0;
+        while (alike < most && rank[first[alike]] == rank[line[alike]])
+            ++alike;
+        m_common = alike;
+    }
+    m_entries.push_back(Entry{{}, arrival, cardNumber});
+    m_rowOfArrival.push_back(arrival);
 }
 
 QByteArrayView SummaryLines::arrived(int arrival) const
@@ -85,14 +117,17 @@ QByteArrayView SummaryLines::arrived(int arrival) const
 
 void SummaryLines::fillKey(Entry &entry, qsizetype depth) const
 {
-    const auto &weight = weights();
+    const auto &rank = ranks();
     const QByteArrayView line = arrived(entry.arrival);
     const auto *from = reinterpret_cast<const unsigned char *>(line.data());
-    const qsizetype end = std::min<qsizetype>(line.size(), depth + kKeyWords * 4);
     entry.key = {};
-    for (qsizetype p = depth; p < end; ++p) {
-        const qsizetype k = p - depth;
-        entry.key[std::size_t(k / 4)] |= quint64(weight[from[p]]) << (48 - 16 * (k % 4));
+    for (std::size_t w = 0; w < kKeyWords; ++w) {
+        const qsizetype at = depth + qsizetype(w) * 8;
+        const qsizetype end = std::min<qsizetype>(line.size(), at + 8);
+        quint64 word = 0;
+        for (qsizetype p = at; p < end; ++p)
+            word |= quint64(rank[from[p]]) << (56 - 8 * (p - at));
+        entry.key[w] = word;
     }
 }
 
@@ -122,45 +157,108 @@ QStringList SummaryLines::lines() const
 
 void SummaryLines::sort()
 {
-    if (m_keysMoved) {
-        for (Entry &e : m_entries)
-            fillKey(e, 0);
-        m_keysMoved = false;
-    }
-    sortRun(m_entries.begin(), m_entries.end(), 0);
-    for (std::size_t row = 0; row < m_entries.size(); ++row)
+    const std::size_t count = m_entries.size();
+    if (count < 2)
+        return;
+    // Room the sort's passes move the entries through: as the lines, filled
+    // at once.
+    const std::unique_ptr<Entry[]> scratch(new Entry[count]);
+    preferLargePages(scratch.get(), count * sizeof(Entry));
+    // Each line's key after the characters every line has alike. The
+    // entries come in the order the lines came, or, sorted before, with
+    // equal lines in that order and the lines added since after them: the
+    // passes below keep that order wherever lines are the same.
+    for (Entry &e : m_entries)
+        fillKey(e, m_common);
+    sortRun(m_entries.data(), m_entries.data() + count, m_common, scratch.get());
+    for (std::size_t row = 0; row < count; ++row)
         m_rowOfArrival[std::size_t(m_entries[row].arrival)] = int(row);
 }
 
-void SummaryLines::sortRun(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last, qsizetype depth)
+namespace {
+
+// Sorts a range of entries by the bytes of their keys, least significant
+// first, each pass keeping the order of the last (so equal keys keep theirs);
+// a byte that no two keys differ in costs no pass. Scratch holds room for
+// the range.
+template <typename Entry>
+void sortByKeyBytes(Entry *first, Entry *last, Entry *scratch)
 {
-    // The lines of [first, last) agree up to depth. A missing character
-    // counts as the smallest in a key, so two keys never order two lines
-    // against their order; equal keys keep the lines' arrival, and only a run
-    // that does not read the same to the end is sorted again on its next
-    // characters. Many equal lines (a file of empty cards) so cost one pass
-    // over them, not a whole-line comparison at every step of the sort.
-    // Word by word: the array's own comparisons call memcmp for every pair.
-    const auto differ = [](const Entry &a, const Entry &b) {
-        for (std::size_t k = 0; k < kKeyWords; ++k) {
-            if (a.key[k] != b.key[k])
-                return int(k);
+    constexpr std::size_t words = std::tuple_size_v<decltype(Entry::key)>;
+    const std::size_t count = std::size_t(last - first);
+    std::array<quint64, words> everywhere;
+    everywhere.fill(~quint64(0));
+    std::array<quint64, words> somewhere{};
+    for (const Entry *e = first; e != last; ++e) {
+        for (std::size_t w = 0; w < words; ++w) {
+            everywhere[w] &= e->key[w];
+            somewhere[w] |= e->key[w];
         }
-        return -1;
+    }
+    struct Digit {
+        std::size_t word;
+        int shift;
     };
-    std::sort(first, last, [&](const Entry &a, const Entry &b) {
-        const int k = differ(a, b);
-        return k >= 0 ? a.key[std::size_t(k)] < b.key[std::size_t(k)] : a.arrival < b.arrival;
-    });
-    const qsizetype next = depth + kKeyWords * 4;
-    for (auto run = first; run != last;) {
-        auto runEnd = std::find_if(run + 1, last, [&](const Entry &e) { return differ(e, *run) >= 0; });
+    std::array<Digit, words * 8> digits;
+    std::size_t passes = 0;
+    for (std::size_t w = words; w-- > 0;) {
+        for (int shift = 0; shift < 64; shift += 8) {
+            if (((everywhere[w] ^ somewhere[w]) >> shift) & 0xff)
+                digits[passes++] = {w, shift};
+        }
+    }
+    if (passes == 0)
+        return;
+    std::array<std::array<std::size_t, 256>, words * 8> place{};
+    for (const Entry *e = first; e != last; ++e) {
+        for (std::size_t d = 0; d < passes; ++d)
+            ++place[d][(e->key[digits[d].word] >> digits[d].shift) & 0xff];
+    }
+    Entry *from = first;
+    Entry *to = scratch;
+    for (std::size_t d = 0; d < passes; ++d) {
+        std::size_t at = 0;
+        for (std::size_t &p : place[d])
+            at += std::exchange(p, at);
+        for (const Entry *e = from; e != from + count; ++e)
+            to[place[d][(e->key[digits[d].word] >> digits[d].shift) & 0xff]++] = *e;
+        std::swap(from, to);
+    }
+    if (from != first)
+        std::copy(from, from + count, first);
+}
+
+}
+
+void SummaryLines::sortRun(Entry *first, Entry *last, qsizetype depth, Entry *scratch)
+{
+    // The lines of [first, last) agree up to depth, those that are the same
+    // in the order they came. A missing character counts as the smallest in a key, so two
+    // keys never order two lines against their order; equal keys keep the
+    // lines' arrival, and only a run that does not read the same to the end
+    // is sorted again on its next characters. Many equal lines (a file of
+    // empty cards) so cost one pass over them, not a whole-line comparison
+    // at every step of the sort.
+    if (last - first <= kComparedRange) {
+        std::sort(first, last, [](const Entry &a, const Entry &b) {
+            if (a.key[0] != b.key[0])
+                return a.key[0] < b.key[0];
+            if (a.key[1] != b.key[1])
+                return a.key[1] < b.key[1];
+            return a.arrival < b.arrival;
+        });
+    } else {
+        sortByKeyBytes(first, last, scratch);
+    }
+    const qsizetype next = depth + kKeyCharacters;
+    for (Entry *run = first; run != last;) {
+        Entry *runEnd = std::find_if(run + 1, last, [&](const Entry &e) { return e.key != run->key; });
         if (runEnd - run > 1) {
             const QByteArrayView head = arrived(run->arrival);
             const QByteArrayView rest = head.size() > next ? head.sliced(next) : QByteArrayView();
             bool same = true;
             bool ended = true;
-            for (auto e = run + 1; e != runEnd; ++e) {
+            for (const Entry *e = run + 1; e != runEnd; ++e) {
                 const QByteArrayView line = arrived(e->arrival);
                 ended = ended && line.size() <= next;
                 same = same && line.size() == head.size() && line.sliced(std::min(next, line.size())) == rest;
@@ -175,10 +273,9 @@ void SummaryLines::sortRun(std::vector<Entry>::iterator first, std::vector<Entry
                     return la != lb ? la < lb : a.arrival < b.arrival;
                 });
             } else if (!same) {
-                for (auto e = run; e != runEnd; ++e)
+                for (Entry *e = run; e != runEnd; ++e)
                     fillKey(*e, next);
-                m_keysMoved = true;
-                sortRun(run, runEnd, next);
+                sortRun(run, runEnd, next, scratch);
             }
         }
         run = runEnd;

@@ -66,10 +66,12 @@ private:
     QByteArrayView text(int i) const;
     QByteArrayView arrived(int arrival) const;
 
-    // The first characters of a line, four to a word, most significant first:
-    // a sort compares there, without reaching into the buffers, until two
+    // The first characters of a line from some depth on, by their weights in
+    // the order, one byte each, eight to a word, most significant first: a
+    // sort compares there, without reaching into the buffers, until two
     // lines begin alike.
-    static constexpr int kKeyWords = 6;
+    static constexpr int kKeyWords = 2;
+    static constexpr int kKeyCharacters = kKeyWords * 8;
     struct Entry {
         std::array<quint64, kKeyWords> key;
         int arrival; // the line's place in the order the lines came
@@ -77,8 +79,9 @@ private:
     };
     // The key of the characters from depth on.
     void fillKey(Entry &entry, qsizetype depth) const;
-    void sortRun(std::vector<Entry>::iterator first, std::vector<Entry>::iterator last, qsizetype depth);
-    bool m_keysMoved = false; // a sort left some keys on later characters
+    // Sorts a range by the keys, and each run of equal keys on the
+    // characters after them. Scratch holds room for the range.
+    void sortRun(Entry *first, Entry *last, qsizetype depth, Entry *scratch);
 
     // The lines one after another in the order they came, so that a find
     // runs through all of them as one text.
@@ -87,6 +90,10 @@ private:
     std::vector<qsizetype> m_starts;
     std::vector<Entry> m_entries;    // in list order
     std::vector<int> m_rowOfArrival; // by arrival: the line's row in list order
+    // How many first characters every line has alike in the order (the
+    // lines built from cards all begin with the code's caption): the sort
+    // starts after them.
+    qsizetype m_common = 0;
 };
 
 // The cards the search lists and the cards on the want list, in file order,

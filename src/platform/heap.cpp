@@ -1,6 +1,9 @@
 #include "platform/heap.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
 
 namespace calvetra {
 namespace {
@@ -9,12 +12,23 @@ constexpr int kTrimThreshold = 256 * 1024 * 1024;
 // Only larger buffers get a mapping of their own (a list of a million cards,
 // a large photo), and give their memory back when freed.
 constexpr int kMapThreshold = 64 * 1024 * 1024;
+constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
 }
 
 void keepFreedHeap()
 {
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
     mallopt(M_MMAP_THRESHOLD, kMapThreshold);
+}
+
+void preferLargePages(void *data, std::size_t bytes)
+{
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(kLargePage - 1);
+    if (data == nullptr || last <= first)
+        return;
+    madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
 }
 
 }

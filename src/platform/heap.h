@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace calvetra {
 
@@ -9,5 +10,12 @@ namespace calvetra {
 // top was given back and faulted in again at every page, which cost a long
 // print a third of its time. Called once at start-up, before any window.
 void keepFreedHeap();
+
+// Asks the system to back the whole 2 MiB pieces of a large buffer about to
+// be filled with large pages. A fresh small page costs a fault of its own,
+// which made a list of a million cards spend most of its time faulting its
+// lines in; a large page costs one fault for 512 of them. Advice only: where
+// the system does not take it nothing changes.
+void preferLargePages(void *data, std::size_t bytes);
 
 }

@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <numeric>
+#include <random>
 
 using namespace calvetra;
 using test::listed;
@@ -59,6 +60,7 @@ private slots:
 
     void summaryLines_sortedInTheListsOrder();
     void summaryLines_longTiesAgreeWithTheRules();
+    void summaryLines_manyLinesAgreeWithTheRules();
     void listedCard_foundAgain_data();
     void listedCard_foundAgain();
     void remembered_keyPerWindowAndCatalogue();
@@ -408,6 +410,56 @@ void TestLists::summaryLines_longTiesAgreeWithTheRules()
     lines.sort();
     QCOMPARE(lines.cardNumber(0), 61);
     QCOMPARE(lines.cardNumber(1), expected.first());
+}
+
+void TestLists::summaryLines_manyLinesAgreeWithTheRules()
+{
+    // Lists long enough to be sorted by their keys' bytes rather than by
+    // comparing: lines from a few letters that tie by case, accents, the
+    // characters after Z and NULs, behind common beginnings of several
+    // lengths, so that runs of equal keys are sorted again deeper down.
+    // Sorted, then sorted again with more lines, the order is the rules'
+    // own, equal lines in the order they came.
+    const QString letters = QStringLiteral("aAbB _z0à\u00C0\u20AC");
+    const QString beginnings[] = {QStringLiteral("Cod. "), QStringLiteral("cOD. "), QStringLiteral("Cod. IT-2002-"),
+                                  QString(), QStringLiteral("Cod. ") + QString(30, u'A') + QStringLiteral("  ")};
+    std::mt19937 random(2026);
+    const auto randomLine = [&] {
+        QString line = beginnings[random() % std::size(beginnings)];
+        for (std::uint32_t n = random() % 40; n > 0; --n)
+            line += random() % 9 == 0 ? QChar(u'\0') : letters.at(qsizetype(random() % std::uint32_t(letters.size())));
+        return line;
+    };
+    QStringList added;
+    SummaryLines lines;
+    const auto listedAsTheRulesSay = [&] {
+        QList<int> expected(added.size());
+        std::iota(expected.begin(), expected.end(), 1);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            return test::summaryLineBefore(added.at(a - 1), added.at(b - 1));
+        });
+        QList<int> listed;
+        for (int row = 0; row < lines.size(); ++row)
+            listed << lines.cardNumber(row);
+        return listed == expected;
+    };
+    for (int batch : {3000, 500}) {
+        for (int i = 0; i < batch; ++i) {
+            added << randomLine();
+            lines.add(added.last(), int(added.size()));
+        }
+        lines.sort();
+        QVERIFY2(listedAsTheRulesSay(), qPrintable(QStringLiteral("%1 lines").arg(added.size())));
+    }
+    // Every line alike but for its last letter's case: one run to the end.
+    added.clear();
+    lines = SummaryLines();
+    for (int i = 0; i < 200; ++i) {
+        added << QStringLiteral("Cod. ") + QString(60, u'x') + (i % 3 ? u'q' : u'Q');
+        lines.add(added.last(), i + 1);
+    }
+    lines.sort();
+    QVERIFY(listedAsTheRulesSay());
 }
 
 void TestLists::listedCard_foundAgain_data()
