@@ -10,6 +10,10 @@
 #include <string_view>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace calvetra {
 namespace {
 
@@ -42,20 +46,53 @@ const std::array<const CardField *, kColumns.size()> &columnFields()
     return fields;
 }
 
+// A column of `width` bytes: the value's length bytes, then blanks. With
+// SSE2 the whole width is written sixteen bytes at a time, so `value` must
+// be readable for `width` bytes: a line is some fifty such small copies and
+// fills, which as calls of their own took most of its time.
+template <qsizetype width>
+void fillColumn(char *out, const char *value, qsizetype length)
+{
+#if defined(__SSE2__)
+    static_assert(width >= 16 && width < 128);
+    const __m128i blanks = _mm_set1_epi8(' ');
+    const __m128i kept = _mm_set1_epi8(char(length));
+    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    for (qsizetype at = 0; at < width; at += 16) {
+        // The last sixteen end at the width, over bytes already written alike.
+        const qsizetype p = std::min<qsizetype>(at, width - 16);
+        const __m128i value16 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value + p));
+        const __m128i keep = _mm_cmplt_epi8(_mm_add_epi8(places, _mm_set1_epi8(char(p))), kept);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + p),
+                         _mm_or_si128(_mm_and_si128(keep, value16), _mm_andnot_si128(keep, blanks)));
+    }
+#else
+    std::memcpy(out, value, std::size_t(length));
+    std::memset(out + length, ' ', std::size_t(width - length));
+#endif
+}
+
 // One column written after its caption: the value as cut, then the blanks
 // that fill the column. Compiled once for each column, so that the captions
-// and widths are constants there.
+// and widths are constants there. `readable` is how far the value may be
+// read: to the end of its record.
 template <std::size_t I>
-char *putColumn(char *out, QByteArrayView value)
+char *putColumn(char *out, QByteArrayView value, const char *readable)
 {
     constexpr SummaryColumn column = kColumns[I];
     std::memcpy(out, column.caption.data(), column.caption.size());
     out += column.caption.size();
-    std::memcpy(out, value.data(), std::size_t(value.size()));
-    out += value.size();
     if constexpr (column.width > 0) {
-        std::memset(out, ' ', std::size_t(column.width - value.size()));
-        out += column.width - value.size();
+        if (readable - value.data() >= column.width) {
+            fillColumn<column.width>(out, value.data(), value.size());
+        } else {
+            std::memcpy(out, value.data(), std::size_t(value.size()));
+            std::memset(out + value.size(), ' ', std::size_t(column.width - value.size()));
+        }
+        out += column.width;
+    } else {
+        std::memcpy(out, value.data(), std::size_t(value.size()));
+        out += value.size();
     }
     return out;
 }
@@ -74,7 +111,8 @@ void appendColumns(const RecordView &record, QByteArray &line, std::index_sequen
     const qsizetype start = line.size();
     line.resize(start + length);
     char *out = line.data() + start;
-    ((out = putColumn<I>(out, values[I])), ...);
+    const char *readable = record.data() + TSchedaMoneta::RecordSize;
+    ((out = putColumn<I>(out, values[I], readable)), ...);
 }
 
 }

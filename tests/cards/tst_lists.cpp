@@ -118,6 +118,19 @@ void TestLists::summaryLine_sameFromCardAndRecord()
                                       QStringLiteral("Krause €"), QStringLiteral(" 1999 "));
     QCOMPARE(storedLine(card), RigaRiepilogo(TSchedaMoneta::decode(card.encode())));
     QCOMPARE(storedLine(card), test::summaryLineReference(TSchedaMoneta::decode(card.encode())));
+
+    // A field shortened since it was first written keeps its old bytes past
+    // its length byte: they are no part of the value, and reach no column.
+    for (const TSchedaMoneta &shortened : {card, listed(QStringLiteral("A"), QStringLiteral("b"), QString(),
+                                                        QStringLiteral("c"), QStringLiteral("2"))}) {
+        QByteArray record = shortened.encode();
+        for (const CardField &f : cardFields()) {
+            const int length = static_cast<unsigned char>(record[f.offset]);
+            for (int i = length; i < f.width; ++i)
+                record[f.offset + 1 + i] = 'Z';
+        }
+        QCOMPARE(RigaRiepilogo(RecordView(record)), test::summaryLineReference(shortened));
+    }
 }
 
 void TestLists::primiCaratteri_cutsOnly()
