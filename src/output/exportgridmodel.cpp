@@ -7,6 +7,7 @@
 #include "platform/text.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
+#include "platform/heap.h"
 
 #include <algorithm>
 #include <array>
@@ -17,9 +18,9 @@
 namespace calvetra {
 namespace {
 
-// Blocks of packed cards: large enough to be few, small enough that filling
-// one never copies the others.
-constexpr qsizetype kBlockSize = 1 << 20;
+// Blocks of packed cards: large enough to be few and to lie on large pages,
+// small enough that filling one never copies the others.
+constexpr qsizetype kBlockSize = 8 << 20;
 
 // The most bytes one card packs into.
 qsizetype maxPackedSize()
@@ -88,6 +89,7 @@ void ExportGridModel::pack(const RecordView &record)
 {
     if (m_blocks.empty() || m_blockUsed + maxPackedSize() > kBlockSize) {
         m_blocks.emplace_back(kBlockSize, Qt::Uninitialized);
+        preferLargePages(m_blocks.back().data(), std::size_t(kBlockSize));
         m_blockUsed = 0;
     }
     m_rows.push_back({quint32(m_blocks.size() - 1), quint32(m_blockUsed)});
