@@ -28,6 +28,21 @@ QString storedLine(const TSchedaMoneta &card)
     return RigaRiepilogo(RecordView(record));
 }
 
+// Whether the lines, added as cards 1, 2, ... in that order, are listed in
+// the rules' order, equal lines in the order they came.
+bool listedInTheRulesOrder(const SummaryLines &lines, const QStringList &added)
+{
+    QList<int> expected(added.size());
+    std::iota(expected.begin(), expected.end(), 1);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        return test::summaryLineBefore(added.at(a - 1), added.at(b - 1));
+    });
+    QList<int> listed;
+    for (int row = 0; row < lines.size(); ++row)
+        listed << lines.cardNumber(row);
+    return listed == expected;
+}
+
 const CardField &field(QString TSchedaMoneta::*member)
 {
     return fieldOf(member);
@@ -407,22 +422,14 @@ void TestLists::summaryLines_longTiesAgreeWithTheRules()
     for (int i = 0; i < added.size(); ++i)
         lines.add(added.at(i), i + 1);
     lines.sort();
-
-    QList<int> expected(added.size());
-    std::iota(expected.begin(), expected.end(), 1);
-    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-        return test::summaryLineBefore(added.at(a - 1), added.at(b - 1));
-    });
-    QList<int> listed;
-    for (int row = 0; row < lines.size(); ++row)
-        listed << lines.cardNumber(row);
-    QCOMPARE(listed, expected);
+    QVERIFY(listedInTheRulesOrder(lines, added));
 
     // A second sort, after more lines came, starts again from the first characters.
+    const int first = lines.cardNumber(0);
     lines.add(QStringLiteral("Cod. "), 61);
     lines.sort();
     QCOMPARE(lines.cardNumber(0), 61);
-    QCOMPARE(lines.cardNumber(1), expected.first());
+    QCOMPARE(lines.cardNumber(1), first);
 }
 
 void TestLists::summaryLines_manyLinesAgreeWithTheRules()
@@ -445,24 +452,13 @@ void TestLists::summaryLines_manyLinesAgreeWithTheRules()
     };
     QStringList added;
     SummaryLines lines;
-    const auto listedAsTheRulesSay = [&] {
-        QList<int> expected(added.size());
-        std::iota(expected.begin(), expected.end(), 1);
-        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-            return test::summaryLineBefore(added.at(a - 1), added.at(b - 1));
-        });
-        QList<int> listed;
-        for (int row = 0; row < lines.size(); ++row)
-            listed << lines.cardNumber(row);
-        return listed == expected;
-    };
     for (int batch : {3000, 500}) {
         for (int i = 0; i < batch; ++i) {
             added << randomLine();
             lines.add(added.last(), int(added.size()));
         }
         lines.sort();
-        QVERIFY2(listedAsTheRulesSay(), qPrintable(QStringLiteral("%1 lines").arg(added.size())));
+        QVERIFY2(listedInTheRulesOrder(lines, added), qPrintable(QStringLiteral("%1 lines").arg(added.size())));
     }
     // Every line alike but for its last letter's case: one run to the end.
     added.clear();
@@ -472,7 +468,7 @@ void TestLists::summaryLines_manyLinesAgreeWithTheRules()
         lines.add(added.last(), i + 1);
     }
     lines.sort();
-    QVERIFY(listedAsTheRulesSay());
+    QVERIFY(listedInTheRulesOrder(lines, added));
 }
 
 void TestLists::listedCard_foundAgain_data()
