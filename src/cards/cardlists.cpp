@@ -209,7 +209,11 @@ void sortByKeyBytes(Entry *first, Entry *last, Entry *scratch)
     }
     if (passes == 0)
         return;
-    std::array<std::array<std::size_t, 256>, words * 8> place{};
+    // Counted only for the bytes that need a pass: a long list sorts many
+    // short runs again, each with few of them.
+    std::array<std::array<std::size_t, 256>, words * 8> place;
+    for (std::size_t d = 0; d < passes; ++d)
+        place[d].fill(0);
     for (const Entry *e = first; e != last; ++e) {
         for (std::size_t d = 0; d < passes; ++d)
             ++place[d][(e->key[digits[d].word] >> digits[d].shift) & 0xff];

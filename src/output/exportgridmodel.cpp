@@ -18,9 +18,12 @@
 namespace calvetra {
 namespace {
 
-// Blocks of packed cards: large enough to be few and to lie on large pages,
-// small enough that filling one never copies the others.
-constexpr qsizetype kBlockSize = 8 << 20;
+// Blocks of packed cards, each twice the last up to the largest: a small
+// catalogue takes little room, a large one few blocks, each a mapping of its
+// own on large pages, which a million cards fault in many times faster than
+// small pages from the heap. Filling one never copies the others.
+constexpr qsizetype kFirstBlockSize = 1 << 20;
+constexpr qsizetype kLargestBlockSize = 64 << 20;
 
 // The most bytes one card packs into.
 qsizetype maxPackedSize()
@@ -87,9 +90,10 @@ void ExportGridModel::load(ArchivioCategoria &cardFile)
 
 void ExportGridModel::pack(const RecordView &record)
 {
-    if (m_blocks.empty() || m_blockUsed + maxPackedSize() > kBlockSize) {
-        m_blocks.emplace_back(kBlockSize, Qt::Uninitialized);
-        preferLargePages(m_blocks.back().data(), std::size_t(kBlockSize));
+    if (m_blocks.empty() || m_blockUsed + maxPackedSize() > m_blocks.back().size()) {
+        const qsizetype size = m_blocks.empty() ? kFirstBlockSize : std::min(2 * m_blocks.back().size(), kLargestBlockSize);
+        m_blocks.emplace_back(size, Qt::Uninitialized);
+        preferLargePages(m_blocks.back().data(), std::size_t(size));
         m_blockUsed = 0;
     }
     m_rows.push_back({quint32(m_blocks.size() - 1), quint32(m_blockUsed)});
