@@ -19,9 +19,9 @@ namespace calvetra {
 namespace {
 
 // Blocks of packed cards, each twice the last up to the largest: a small
-// catalogue takes little room, a large one few blocks, each a mapping of its
-// own on large pages, which a million cards fault in many times faster than
-// small pages from the heap. Filling one never copies the others.
+// catalogue takes little room, a large one few blocks, most of them mappings
+// of their own on large pages, which a million cards fault in many times
+// faster than small pages. Filling one never copies the others.
 constexpr qsizetype kFirstBlockSize = 1 << 20;
 constexpr qsizetype kLargestBlockSize = 64 << 20;
 
@@ -93,7 +93,10 @@ void ExportGridModel::pack(const RecordView &record)
     if (m_blocks.empty() || m_blockUsed + maxPackedSize() > m_blocks.back().size()) {
         const qsizetype size = m_blocks.empty() ? kFirstBlockSize : std::min(2 * m_blocks.back().size(), kLargestBlockSize);
         m_blocks.emplace_back(size, Qt::Uninitialized);
-        preferLargePages(m_blocks.back().data(), std::size_t(size));
+        // Only the largest are mappings of their own: the smaller ones share
+        // the heap, where large pages would round up what the grid holds.
+        if (size == kLargestBlockSize)
+            preferLargePages(m_blocks.back().data(), std::size_t(size));
         m_blockUsed = 0;
     }
     m_rows.push_back({quint32(m_blocks.size() - 1), quint32(m_blockUsed)});
