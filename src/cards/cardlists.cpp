@@ -237,12 +237,12 @@ void sortByKeyBytes(Entry *first, Entry *last, Entry *scratch)
 void SummaryLines::sortRun(Entry *first, Entry *last, qsizetype depth, Entry *scratch)
 {
     // The lines of [first, last) agree up to depth, those that are the same
-    // in the order they came. A missing character counts as the smallest in a key, so two
-    // keys never order two lines against their order; equal keys keep the
-    // lines' arrival, and only a run that does not read the same to the end
-    // is sorted again on its next characters. Many equal lines (a file of
-    // empty cards) so cost one pass over them, not a whole-line comparison
-    // at every step of the sort.
+    // in the order they came. A missing character counts as the smallest in
+    // a key, so two keys never order two lines against their order; equal
+    // keys keep the lines' arrival, and only a run that does not read the
+    // same to the end is sorted again on its next characters. Many equal
+    // lines (a file of empty cards) so cost one pass over them, not a
+    // whole-line comparison at every step of the sort.
     if (last - first <= kComparedRange) {
         std::sort(first, last, [](const Entry &a, const Entry &b) {
             if (a.key[0] != b.key[0])

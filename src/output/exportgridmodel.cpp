@@ -91,7 +91,8 @@ void ExportGridModel::load(ArchivioCategoria &cardFile)
 void ExportGridModel::pack(const RecordView &record)
 {
     if (m_blocks.empty() || m_blockUsed + maxPackedSize() > m_blocks.back().size()) {
-        const qsizetype size = m_blocks.empty() ? kFirstBlockSize : std::min(2 * m_blocks.back().size(), kLargestBlockSize);
+        const qsizetype size = m_blocks.empty() ? kFirstBlockSize
+                                                : std::min(2 * m_blocks.back().size(), kLargestBlockSize);
         m_blocks.emplace_back(size, Qt::Uninitialized);
         // Only the largest are mappings of their own: the smaller ones share
         // the heap, where large pages would round up what the grid holds.
