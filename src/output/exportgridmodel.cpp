@@ -23,7 +23,7 @@ namespace {
 // of their own on large pages, which a million cards fault in many times
 // faster than small pages. Filling one never copies the others.
 constexpr qsizetype kFirstBlockSize = 1 << 20;
-constexpr qsizetype kLargestBlockSize = 64 << 20;
+constexpr qsizetype kLargestBlockSize = qsizetype(kOwnMappingBytes);
 
 // The most bytes one card packs into.
 qsizetype maxPackedSize()

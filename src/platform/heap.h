@@ -11,6 +11,10 @@ namespace calvetra {
 // print a third of its time. Called once at start-up, before any window.
 void keepFreedHeap();
 
+// From this size on a buffer is a mapping of its own, given back to the
+// system when freed; smaller ones share the heap.
+inline constexpr std::size_t kOwnMappingBytes = 64 * 1024 * 1024;
+
 // Asks the system to back the whole 2 MiB pieces of a large buffer about to
 // be filled with large pages. A fresh small page costs a fault of its own,
 // which made a list of a million cards spend most of its time faulting its
