@@ -46,30 +46,32 @@ const std::array<const CardField *, kColumns.size()> &columnFields()
     return fields;
 }
 
-// A column of `width` bytes: the value's length bytes, then blanks. With
-// SSE2 the whole width is written sixteen bytes at a time, so `value` must
-// be readable for `width` bytes: a line is some fifty such small copies and
+// A column of `width` bytes: the value's length bytes, then blanks. Where
+// the value may be read for the whole width (`readable` is how far), with
+// SSE2, sixteen bytes at a time: a line is some fifty such small copies and
 // fills, which as calls of their own took most of its time.
 template <qsizetype width>
-void fillColumn(char *out, const char *value, qsizetype length)
+void fillColumn(char *out, QByteArrayView value, [[maybe_unused]] const char *readable)
 {
 #if defined(__SSE2__)
     static_assert(width >= 16 && width < 128);
-    const __m128i blanks = _mm_set1_epi8(' ');
-    const __m128i kept = _mm_set1_epi8(char(length));
-    const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    for (qsizetype at = 0; at < width; at += 16) {
-        // The last sixteen end at the width, over bytes already written alike.
-        const qsizetype p = std::min<qsizetype>(at, width - 16);
-        const __m128i value16 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value + p));
-        const __m128i keep = _mm_cmplt_epi8(_mm_add_epi8(places, _mm_set1_epi8(char(p))), kept);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + p),
-                         _mm_or_si128(_mm_and_si128(keep, value16), _mm_andnot_si128(keep, blanks)));
+    if (readable - value.data() >= width) {
+        const __m128i blanks = _mm_set1_epi8(' ');
+        const __m128i kept = _mm_set1_epi8(char(value.size()));
+        const __m128i places = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        for (qsizetype at = 0; at < width; at += 16) {
+            // The last sixteen end at the width, over bytes already written alike.
+            const qsizetype p = std::min<qsizetype>(at, width - 16);
+            const __m128i value16 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(value.data() + p));
+            const __m128i keep = _mm_cmplt_epi8(_mm_add_epi8(places, _mm_set1_epi8(char(p))), kept);
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(out + p),
+                             _mm_or_si128(_mm_and_si128(keep, value16), _mm_andnot_si128(keep, blanks)));
+        }
+        return;
     }
-#else
-    std::memcpy(out, value, std::size_t(length));
-    std::memset(out + length, ' ', std::size_t(width - length));
 #endif
+    std::memcpy(out, value.data(), std::size_t(value.size()));
+    std::memset(out + value.size(), ' ', std::size_t(width - value.size()));
 }
 
 // One column written after its caption: the value as cut, then the blanks
@@ -83,12 +85,7 @@ char *putColumn(char *out, QByteArrayView value, const char *readable)
     std::memcpy(out, column.caption.data(), column.caption.size());
     out += column.caption.size();
     if constexpr (column.width > 0) {
-        if (readable - value.data() >= column.width) {
-            fillColumn<column.width>(out, value.data(), value.size());
-        } else {
-            std::memcpy(out, value.data(), std::size_t(value.size()));
-            std::memset(out + value.size(), ' ', std::size_t(column.width - value.size()));
-        }
+        fillColumn<column.width>(out, value, readable);
         out += column.width;
     } else {
         std::memcpy(out, value.data(), std::size_t(value.size()));
