@@ -8,6 +8,8 @@
 #include "platform/heap.h"
 #include "platform/text.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -92,21 +94,60 @@ void SummaryLines::added(int cardNumber)
     const qsizetype start = m_starts.back();
     const qsizetype length = m_text.size() - start;
     m_starts.push_back(m_text.size());
-    if (arrival == 0) {
-        m_common = length;
-    } else {
-        // Held against the first line, which starts the text.
-        const auto &rank = ranks();
-        const auto *first = reinterpret_cast<const unsigned char *>(m_text.constData());
-        const auto *line = first + start;
-        const qsizetype most = std::min(m_common, length);
-        qsizetype alike = 0;
-        while (alike < most && rank[first[alike]] == rank[line[alike]])
-            ++alike;
-        m_common = alike;
-    }
+    m_common = arrival == 0 ? length : alikeWithFirst(m_text.constData() + start, std::min(m_common, length));
     m_entries.push_back(Entry{{}, arrival, cardNumber});
     m_rowOfArrival.push_back(arrival);
+}
+
+qsizetype SummaryLines::alikeWithFirst(const char *line, qsizetype most) const
+{
+    // The first line starts the text.
+    const auto &rank = ranks();
+    const auto *first = reinterpret_cast<const unsigned char *>(m_text.constData());
+    const auto *other = reinterpret_cast<const unsigned char *>(line);
+    qsizetype alike = 0;
+    while (alike < most && rank[first[alike]] == rank[other[alike]])
+        ++alike;
+    return alike;
+}
+
+SummaryLines SummaryLines::joined(std::vector<SummaryLines> parts)
+{
+    if (parts.empty())
+        return SummaryLines();
+    qsizetype bytes = 0;
+    std::size_t lines = 0;
+    for (const SummaryLines &part : parts) {
+        bytes += part.m_text.size();
+        lines += part.m_entries.size();
+    }
+    // Onto the first list, which the lists reserve room for the others in;
+    // each other one goes as soon as it is copied.
+    SummaryLines all = std::move(parts.front());
+    all.m_text.reserve(bytes);
+    all.m_starts.reserve(lines + 1);
+    all.m_entries.reserve(lines);
+    all.m_rowOfArrival.reserve(lines);
+    if (all.m_starts.empty())
+        all.m_starts.push_back(0);
+    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
+        const int before = all.size();
+        const qsizetype at = all.m_text.size();
+        // Every line of the part reads as its first line for its common
+        // characters, so as the whole list's first line for as many of them
+        // as that line does.
+        if (!part->isEmpty())
+            all.m_common = before == 0 ? part->m_common : all.alikeWithFirst(part->m_text.constData(), std::min(all.m_common, part->m_common));
+        all.m_text.append(part->m_text);
+        for (std::size_t i = 1; i < part->m_starts.size(); ++i)
+            all.m_starts.push_back(at + part->m_starts[i]);
+        for (const Entry &e : part->m_entries)
+            all.m_entries.push_back(Entry{e.key, before + e.arrival, e.cardNumber});
+        for (const int row : part->m_rowOfArrival)
+            all.m_rowOfArrival.push_back(before + row);
+        *part = SummaryLines();
+    }
+    return all;
 }
 
 QByteArrayView SummaryLines::arrived(int arrival) const
@@ -334,26 +375,62 @@ int SummaryLines::find(int selected, const QString &typed, QString &lastKey) con
     return first >= 0 ? first : selected;
 }
 
-SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match)
-{
-    SummaryLines listed;
-    listed.reserve(reservedLines(archivio));
-    archivio.scan([&](int number, const RecordView &record) {
-        if (match.listed(record))
-            listed.add(record, number);
-    });
-    return listed;
+namespace {
+
+// A long file is read by several threads at once, each its own run of cards:
+// reading the file is most of a long list's time, and one thread copies it
+// from the system's cache at a fraction of what the memory can give. A run
+// is long enough that starting its thread costs nothing beside it.
+constexpr qint64 kCardsPerRun = 16384;
+constexpr int kMostRuns = 4;
+
 }
 
-SummaryLines listWanted(ArchivioCategoria &archivio)
+int listRuns(qint64 cards)
 {
-    SummaryLines listed;
-    listed.reserve(reservedLines(archivio));
-    archivio.scan([&](int number, const RecordView &record) {
-        if (onWantList(record))
-            listed.add(record, number);
-    });
-    return listed;
+    const qint64 most = std::min(kMostRuns, std::max(1, QThread::idealThreadCount()));
+    return int(std::clamp<qint64>(cards / kCardsPerRun, 1, most));
+}
+
+namespace {
+
+// The lines of the cards the test lists. The test is called from all the
+// reading threads at once.
+template <typename Test>
+SummaryLines listCards(ArchivioCategoria &archivio, int runs, const Test &lists)
+{
+    const qint64 cards = reservedLines(archivio);
+    if (runs < 1)
+        runs = listRuns(cards);
+    std::vector<SummaryLines> parts(static_cast<std::size_t>(runs));
+    std::vector<ArchivioCategoria::RecordVisitor> visitors;
+    visitors.reserve(parts.size());
+    for (SummaryLines &part : parts) {
+        // Room for every card in each run: a device read in one pass hands
+        // them all to the first run, which takes the other runs' lines when
+        // they are joined; the others so are mappings of their own, given
+        // back to the system once joined, where room never filled costs
+        // address space only.
+        part.reserve(int(cards));
+        visitors.emplace_back([&lists, &part](int number, const RecordView &record) {
+            if (lists(record))
+                part.add(record, number);
+        });
+    }
+    parts.resize(std::size_t(archivio.scanInParts(visitors)));
+    return SummaryLines::joined(std::move(parts));
+}
+
+}
+
+SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match, int runs)
+{
+    return listCards(archivio, runs, [&match](const RecordView &record) { return match.listed(record); });
+}
+
+SummaryLines listWanted(ArchivioCategoria &archivio, int runs)
+{
+    return listCards(archivio, runs, [](const RecordView &record) { return onWantList(record); });
 }
 
 std::optional<FoundCard> findListedCard(ArchivioCategoria &archivio, const ListedCard &listed)

@@ -36,6 +36,10 @@ public:
     // A line of characters that the code page holds.
     void add(QStringView line, int cardNumber);
 
+    // The lists one after another as one list, the rows of each following
+    // those of the one before.
+    static SummaryLines joined(std::vector<SummaryLines> parts);
+
     int size() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     QString line(int i) const;
@@ -63,6 +67,9 @@ public:
 private:
     // Takes the line just appended to the text.
     void added(int cardNumber);
+    // How many of the first `most` characters of the line read as the first
+    // line's in the order.
+    qsizetype alikeWithFirst(const char *line, qsizetype most) const;
     QByteArrayView text(int i) const;
     QByteArrayView arrived(int arrival) const;
 
@@ -97,9 +104,15 @@ private:
 };
 
 // The cards the search lists and the cards on the want list, in file order,
-// from one block-wise pass over the whole records. Throws FileError.
-SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match);
-SummaryLines listWanted(ArchivioCategoria &archivio);
+// from a block-wise pass over the whole records, a long file's runs of cards
+// read by several threads at once: as many runs as asked, or with 0 as many
+// as the file's length and the machine's processors call for. Throws
+// FileError.
+SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match, int runs = 0);
+// The runs, each read by a thread of its own, of a list from a file of this
+// many cards on this machine.
+int listRuns(qint64 cards);
+SummaryLines listWanted(ArchivioCategoria &archivio, int runs = 0);
 
 struct FoundCard {
     int cardNumber;

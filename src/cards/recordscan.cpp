@@ -5,9 +5,11 @@
 
 #include <QIODevice>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace calvetra {
 namespace {
@@ -66,6 +68,37 @@ void scanRecords(QIODevice &device, const std::function<void(int, const RecordVi
         held -= at;
         std::memmove(block.data(), block.constData() + at, std::size_t(held));
     }
+}
+
+qint64 scanRecordsAt(int fd, qint64 first, qint64 count, const std::function<void(int, const RecordView &)> &visit)
+{
+    constexpr qint64 size = TSchedaMoneta::RecordSize;
+    if (first + count > std::numeric_limits<int>::max())
+        throw FileError("the card file holds more cards than a list can number");
+    QByteArray block(kRecordsPerBlock * size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < count) {
+        const qint64 wanted = std::min(kRecordsPerBlock, count - done) * size;
+        const qint64 offset = (first + done) * size;
+        qint64 held = 0;
+        while (held < wanted) {
+            const ssize_t got = ::pread(fd, block.data() + held, std::size_t(wanted - held), offset + held);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw FileError("cannot read the card file: " + std::string(std::strerror(errno)));
+            if (got == 0)
+                break;
+            held += got;
+        }
+        const qint64 records = held / size;
+        for (qint64 r = 0; r < records; ++r)
+            visit(int(first + done + r + 1), RecordView(QByteArrayView(block.constData() + r * size, size)));
+        done += records;
+        if (held < wanted)
+            break;
+    }
+    return done;
 }
 
 }

@@ -13,6 +13,7 @@
 
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <random>
 
@@ -72,10 +73,13 @@ private slots:
 
     void scan_readsEveryWholeRecordInOrder();
     void scan_failedReadThrows();
+    void scan_fileCutMeanwhileGivesItsFirstCards();
 
     void summaryLines_sortedInTheListsOrder();
     void summaryLines_longTiesAgreeWithTheRules();
     void summaryLines_manyLinesAgreeWithTheRules();
+    void lists_readInRunsAsInOnePass_data();
+    void lists_readInRunsAsInOnePass();
     void listedCard_foundAgain_data();
     void listedCard_foundAgain();
     void remembered_keyPerWindowAndCatalogue();
@@ -327,6 +331,62 @@ void TestLists::scan_readsEveryWholeRecordInOrder()
         QCOMPARE(record.text(&TSchedaMoneta::Codice), QString::number(number));
     });
     QCOMPARE(visited, count);
+
+    // A device that is not the card file is read in one pass, all of it by
+    // the first of the runs asked for.
+    std::vector<int> numbers[3];
+    std::vector<ArchivioCategoria::RecordVisitor> runs;
+    for (std::vector<int> &run : numbers)
+        runs.emplace_back([&run](int number, const RecordView &) { run.push_back(number); });
+    QCOMPARE(archivio->scanInParts(runs), 1);
+    QCOMPARE(int(numbers[0].size()), count);
+    QVERIFY(numbers[1].empty() && numbers[2].empty());
+}
+
+void TestLists::scan_fileCutMeanwhileGivesItsFirstCards()
+{
+    // Runs of 1,000 cards each. The last run, holding its first block, cuts
+    // the file to the middle run's first cards while the middle run waits
+    // with its own first block: the middle run then ends early, and what the
+    // last run had read no longer follows on. The file gives its cards from
+    // the first on, with none missing between.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cards.pro"));
+    const int count = 3000;
+    const int cut = 1010;
+    QByteArray bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += listed(QString::number(i), QStringLiteral("Moneta")).encode();
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    auto archivio = ApriArchivio(path);
+    std::atomic<bool> isCut = false;
+    std::vector<std::pair<int, QString>> read[3];
+    std::vector<ArchivioCategoria::RecordVisitor> runs;
+    for (int k = 0; k < 3; ++k) {
+        runs.emplace_back([&, k](int number, const RecordView &record) {
+            if (k == 2 && !isCut) {
+                QFile::resize(path, qint64(cut) * TSchedaMoneta::RecordSize);
+                isCut = true;
+            }
+            // Never for good: should the runs come one after another, the
+            // last one never cuts before this one ends.
+            for (QDeadlineTimer wait(5000); k == 1 && !isCut && !wait.hasExpired();)
+                QThread::yieldCurrentThread();
+            read[k].emplace_back(number, record.text(&TSchedaMoneta::Codice));
+        });
+    }
+    QCOMPARE(archivio->scanInParts(runs), 2);
+    QVERIFY(!read[2].empty());
+    std::vector<std::pair<int, QString>> cards = read[0];
+    cards.insert(cards.end(), read[1].begin(), read[1].end());
+    QVERIFY(int(cards.size()) >= cut && int(cards.size()) < count);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        QCOMPARE(cards[i].first, int(i) + 1);
+        QCOMPARE(cards[i].second, QString::number(i + 1));
+    }
 }
 
 void TestLists::scan_failedReadThrows()
@@ -469,6 +529,68 @@ void TestLists::summaryLines_manyLinesAgreeWithTheRules()
     }
     lines.sort();
     QVERIFY(listedInTheRulesOrder(lines, added));
+}
+
+void TestLists::lists_readInRunsAsInOnePass_data()
+{
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QString>("criterion"); // in the description; empty for none
+    QTest::addColumn<bool>("wanted");       // the want list instead of the search
+
+    QTest::newRow("every card, 3 runs") << 400 << 3 << QString() << false;
+    QTest::newRow("every card, more runs than cards") << 5 << 8 << QString() << false;
+    QTest::newRow("empty file") << 0 << 4 << QString() << false;
+    QTest::newRow("cards of the first and last runs only") << 400 << 4 << QStringLiteral("LIRE") << false;
+    QTest::newRow("want list, 7 runs") << 400 << 7 << QString() << true;
+}
+
+void TestLists::lists_readInRunsAsInOnePass()
+{
+    QFETCH(int, cards);
+    QFETCH(int, runs);
+    QFETCH(QString, criterion);
+    QFETCH(bool, wanted);
+    // Each half's lines begin alike beyond where the two halves part, with
+    // twins and ties by case among them: joined with a wrong common
+    // beginning, the sort would skip the characters that order them.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cards.pro"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= cards; ++i) {
+            const QString code = (i <= cards / 2 ? QStringLiteral("IT-2002-000%1") : QStringLiteral("it-2003-9%1")).arg(i % 13);
+            const bool lire = i <= cards / 10 || i > cards - cards / 10;
+            TSchedaMoneta card = listed(code, lire ? QStringLiteral("100 Lire") : QStringLiteral("Euro %1").arg(i % 3));
+            card.Mancolista = i % 3 ? QString() : wantListYes();
+            QVERIFY(file.write(card.encode()) == TSchedaMoneta::RecordSize);
+        }
+    }
+    auto archivio = ApriArchivio(path);
+    const std::vector<SearchCriterion> criteria{{&field(&TSchedaMoneta::Descrizione), criterion}};
+    const CardMatch match(criteria);
+    const auto list = [&](int inRuns) {
+        return wanted ? listWanted(*archivio, inRuns) : listMatching(*archivio, match, inRuns);
+    };
+    SummaryLines onePass = list(1);
+    SummaryLines inRuns = list(runs);
+    const auto numbers = [](const SummaryLines &lines) {
+        QList<int> all;
+        for (int row = 0; row < lines.size(); ++row)
+            all << lines.cardNumber(row);
+        return all;
+    };
+    QVERIFY(onePass.size() > 0 || cards == 0);
+    QCOMPARE(numbers(inRuns), numbers(onePass));
+    onePass.sort();
+    inRuns.sort();
+    QCOMPARE(inRuns.lines(), onePass.lines());
+    QCOMPARE(numbers(inRuns), numbers(onePass));
+    QString key;
+    QString sameKey;
+    for (const QString &typed : {QStringLiteral("it-2003-9"), QStringLiteral("2002-0001"), QStringLiteral("it-2003-9")})
+        QCOMPARE(inRuns.find(2, typed, key), onePass.find(2, typed, sameKey));
 }
 
 void TestLists::listedCard_foundAgain_data()
