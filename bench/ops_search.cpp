@@ -31,6 +31,15 @@ namespace {
 
 constexpr int kTargetCards = 100000;
 
+// How the list read the card file, beside cat's one reader.
+QString readers(int cards)
+{
+    const int runs = listRuns(cards);
+    return runs == 1 ? QStringLiteral("the card file read by one thread, as cat reads it")
+                     : QStringLiteral("the card file read by %1 threads at once, a run of cards each; cat reads with one")
+                           .arg(runs);
+}
+
 AcrossSizes targetAtLargeCatalogue()
 {
     return [](const std::vector<Row *> &rows) {
@@ -119,9 +128,9 @@ Operation searchOperation(const QString &name, int count, double targetRatio)
             &row.calvetra.peakMiB);
         const QString inUse = window.lblConta->text();
         row.note = QStringLiteral("btnCercaClick with %1 %2 in use, until the window answers; %3 of %4 cards "
-                                  "listed; peak memory: rise during the search")
+                                  "listed; %5; peak memory: rise during the search")
                        .arg(inUse, inUse == QLatin1String("1") ? QStringLiteral("criterion") : QStringLiteral("criteria"))
-                       .arg(withThousands(listed), withThousands(c.cards));
+                       .arg(withThousands(listed), withThousands(c.cards), readers(c.cards));
     };
     op.machine = rawReadOfCardFile();
     op.check = [targetRatio](const Row &row) { return row.ratio() && *row.ratio() <= targetRatio; };
@@ -220,10 +229,9 @@ void registerSearchAndLists(Registry &registry)
         if (c.cards >= 1000 && listed < 1)
             throw std::runtime_error("the want list is empty");
         row.note = QStringLiteral("FormShow, as each showing runs it, on screen, until the window answers; "
-                                  "%1 of %2 cards wanted; "
+                                  "%1 of %2 cards wanted; %3; "
                                   "peak memory: rise during the fill")
-                       .arg(withThousands(listed))
-                       .arg(withThousands(c.cards));
+                       .arg(withThousands(listed), withThousands(c.cards), readers(c.cards));
     };
     wanted.machine = rawReadOfCardFile();
     wanted.target = QStringLiteral("≤ 1.5× cat from 100,000 cards, the same per card");
