@@ -156,6 +156,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(heldKey == textKey, QString());
     }
 
+    // The lists of runs of the file, split where the input says, joined: the
+    // one list, sorted and found in alike.
+    const int runs = 1 + tail.byte() % 5;
+    std::vector<SummaryLines> parts(static_cast<std::size_t>(runs));
+    for (int n = 1; n <= whole; ++n) {
+        const RecordView record(QByteArrayView(original).sliced(qsizetype(n - 1) * kRecord, kRecord));
+        if (match.listed(record))
+            parts[std::size_t(qint64(n - 1) * runs / whole)].add(record, n);
+    }
+    SummaryLines joined = SummaryLines::joined(std::move(parts));
+    joined.sort();
+    FUZZ_CHECK(joined.size() == found.size(), QString::number(joined.size()));
+    for (int i = 0; i < found.size(); ++i)
+        FUZZ_CHECK(joined.cardNumber(i) == found.cardNumber(i), QString::number(i));
+    QString joinedKey;
+    int joinedSelected = -1;
+    heldKey.clear();
+    heldSelected = -1;
+    for (int round = 0; round < 3; ++round) {
+        heldSelected = found.find(heldSelected, typed, heldKey);
+        joinedSelected = joined.find(joinedSelected, typed, joinedKey);
+        FUZZ_CHECK(heldSelected == joinedSelected, QStringLiteral("%1 != %2").arg(heldSelected).arg(joinedSelected));
+    }
+
     // Reading never writes.
     FUZZ_CHECK(file == original, QString());
     return 0;
