@@ -34,10 +34,10 @@ constexpr int kTargetCards = 100000;
 // How the list read the card file, beside cat's one reader.
 QString readers(int cards)
 {
-    const int runs = listRuns(cards);
-    return runs == 1 ? QStringLiteral("the card file read by one thread, as cat reads it")
-                     : QStringLiteral("the card file read by %1 threads at once, a run of cards each; cat reads with one")
-                           .arg(runs);
+    const int threads = listThreads(cards);
+    return threads == 1 ? QStringLiteral("the card file read by one thread, as cat reads it")
+                        : QStringLiteral("the card file read by %1 threads at once, chunk by chunk; cat reads with one")
+                              .arg(threads);
 }
 
 AcrossSizes targetAtLargeCatalogue()

@@ -156,16 +156,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(heldKey == textKey, QString());
     }
 
-    // The lists of runs of the file, split where the input says, joined: the
-    // one list, sorted and found in alike.
-    const int runs = 1 + tail.byte() % 5;
-    std::vector<SummaryLines> parts(static_cast<std::size_t>(runs));
+    // The lists of chunks of the file, split where the input says, joined
+    // one after another: the one list, sorted and found in alike.
+    const int chunks = 1 + tail.byte() % 5;
+    std::vector<SummaryLines> parts(static_cast<std::size_t>(chunks));
     for (int n = 1; n <= whole; ++n) {
         const RecordView record(QByteArrayView(original).sliced(qsizetype(n - 1) * kRecord, kRecord));
         if (match.listed(record))
-            parts[std::size_t(qint64(n - 1) * runs / whole)].add(record, n);
+            parts[std::size_t(qint64(n - 1) * chunks / whole)].add(record, n);
     }
-    SummaryLines joined = SummaryLines::joined(std::move(parts));
+    SummaryLines joined;
+    for (const SummaryLines &part : parts)
+        joined.append(part);
     joined.sort();
     FUZZ_CHECK(joined.size() == found.size(), QString::number(joined.size()));
     for (int i = 0; i < found.size(); ++i)

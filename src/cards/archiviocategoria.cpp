@@ -10,11 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <sys/file.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 
 namespace calvetra {
@@ -149,59 +146,23 @@ qint64 ArchivioCategoria::append(const QByteArray &record)
     return cards + 1;
 }
 
-void ArchivioCategoria::scan(const std::function<void(int, const RecordView &)> &visit)
+void ArchivioCategoria::scan(const RecordVisitor &visit)
 {
     if (!m_device->seek(0))
         fail("cannot position", m_device.get());
     scanRecords(*m_device, visit);
 }
 
-int ArchivioCategoria::scanInParts(const std::vector<RecordVisitor> &visitors)
+bool ArchivioCategoria::readableByThreads() const
 {
-    const int parts = int(visitors.size());
-    if (parts == 0)
-        return 0;
-    const int fd = m_file ? m_file->handle() : -1;
-    const qint64 cards = count();
-    // A file of more cards than a list numbers fails in the one pass, as it
-    // always has.
-    if (parts == 1 || fd < 0 || cards >= std::numeric_limits<int>::max()) {
-        scan(visitors.front());
-        return 1;
-    }
-    const auto runs = static_cast<std::size_t>(parts);
-    std::vector<qint64> asked(runs);
-    std::vector<qint64> got(runs, 0);
-    std::vector<std::exception_ptr> failed(runs);
-    const auto run = [&](std::size_t k) {
-        const qint64 first = cards * qint64(k) / parts;
-        asked[k] = cards * qint64(k + 1) / parts - first;
-        try {
-            got[k] = scanRecordsAt(fd, first, asked[k], visitors[k]);
-        } catch (...) {
-            failed[k] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> threads;
-        threads.reserve(runs - 1);
-        for (std::size_t k = 1; k < runs; ++k) {
-            try {
-                threads.emplace_back(run, k);
-            } catch (const std::system_error &) {
-                run(k); // no thread to be had: read here, after all
-            }
-        }
-        run(0);
-    }
-    for (const std::exception_ptr &e : failed) {
-        if (e)
-            std::rethrow_exception(e);
-    }
-    int kept = 0;
-    while (kept < parts && got[std::size_t(kept)] == asked[std::size_t(kept)])
-        ++kept;
-    return std::min(kept + 1, parts);
+    return m_file && m_file->handle() >= 0;
+}
+
+qint64 ArchivioCategoria::readRecords(qint64 first, qint64 count, const RecordVisitor &visit) const
+{
+    if (!readableByThreads())
+        throw FileError("the card file cannot be read at offsets");
+    return scanRecordsAt(m_file->handle(), first, count, visit);
 }
 
 QByteArray ArchivioCategoria::bytesToPutBack(qint64 offset, qint64 length)

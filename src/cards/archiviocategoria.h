@@ -7,7 +7,6 @@
 #include <QString>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace calvetra {
 
@@ -70,19 +69,18 @@ public:
     qint64 append(const TSchedaMoneta &card);
     qint64 append(const QByteArray &record);
 
+    using RecordVisitor = std::function<void(int cardNumber, const RecordView &record)>;
     // Hands every whole record to the visitor in file order, with its card
     // number, reading the file in large blocks from its start.
-    void scan(const std::function<void(int cardNumber, const RecordView &record)> &visit);
+    void scan(const RecordVisitor &visit);
 
-    using RecordVisitor = std::function<void(int cardNumber, const RecordView &record)>;
-    // The same, with the file split into as many runs of consecutive cards
-    // as there are visitors, all read at once, each on a thread of its own:
-    // visitors[k] sees the k-th run in file order, at the same time as the
-    // others see theirs. Gives how many leading runs hold the file's cards:
-    // in a file cut meanwhile one run ends early, and what the runs after it
-    // saw no longer follows on. Only the card file itself is read so; another
-    // device is read by one pass, all of it handed to the first visitor.
-    int scanInParts(const std::vector<RecordVisitor> &visitors);
+    // Whether readRecords may run on several threads at once: only for the
+    // card file itself.
+    bool readableByThreads() const;
+    // Hands the whole records from card first + 1 on, `count` at most, to
+    // the visitor in file order with their card numbers, reading them at
+    // their offsets; gives how many it read, fewer where the file ends.
+    qint64 readRecords(qint64 first, qint64 count, const RecordVisitor &visit) const;
 
 private:
     void writeAt(qint64 offset, const QByteArray &record);

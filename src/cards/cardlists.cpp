@@ -12,9 +12,14 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -111,43 +116,34 @@ qsizetype SummaryLines::alikeWithFirst(const char *line, qsizetype most) const
     return alike;
 }
 
-SummaryLines SummaryLines::joined(std::vector<SummaryLines> parts)
+void SummaryLines::append(const SummaryLines &more)
 {
-    if (parts.empty())
-        return SummaryLines();
-    qsizetype bytes = 0;
-    std::size_t lines = 0;
-    for (const SummaryLines &part : parts) {
-        bytes += part.m_text.size();
-        lines += part.m_entries.size();
-    }
-    // Onto the first list, which the lists reserve room for the others in;
-    // each other one goes as soon as it is copied.
-    SummaryLines all = std::move(parts.front());
-    all.m_text.reserve(bytes);
-    all.m_starts.reserve(lines + 1);
-    all.m_entries.reserve(lines);
-    all.m_rowOfArrival.reserve(lines);
-    if (all.m_starts.empty())
-        all.m_starts.push_back(0);
-    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
-        const int before = all.size();
-        const qsizetype at = all.m_text.size();
-        // Every line of the part reads as its first line for its common
-        // characters, so as the whole list's first line for as many of them
-        // as that line does.
-        if (!part->isEmpty())
-            all.m_common = before == 0 ? part->m_common : all.alikeWithFirst(part->m_text.constData(), std::min(all.m_common, part->m_common));
-        all.m_text.append(part->m_text);
-        for (std::size_t i = 1; i < part->m_starts.size(); ++i)
-            all.m_starts.push_back(at + part->m_starts[i]);
-        for (const Entry &e : part->m_entries)
-            all.m_entries.push_back(Entry{e.key, before + e.arrival, e.cardNumber});
-        for (const int row : part->m_rowOfArrival)
-            all.m_rowOfArrival.push_back(before + row);
-        *part = SummaryLines();
-    }
-    return all;
+    if (more.isEmpty())
+        return;
+    const int before = size();
+    const qsizetype at = m_text.size();
+    // Every line of the other list reads as its first line for its common
+    // characters, so as this list's first line for as many of them as that
+    // line does.
+    m_common = before == 0 ? more.m_common : alikeWithFirst(more.m_text.constData(), std::min(m_common, more.m_common));
+    m_text.append(more.m_text);
+    if (m_starts.empty())
+        m_starts.push_back(0);
+    for (std::size_t i = 1; i < more.m_starts.size(); ++i)
+        m_starts.push_back(at + more.m_starts[i]);
+    for (const Entry &e : more.m_entries)
+        m_entries.push_back(Entry{e.key, before + e.arrival, e.cardNumber});
+    for (const int row : more.m_rowOfArrival)
+        m_rowOfArrival.push_back(before + row);
+}
+
+void SummaryLines::clear()
+{
+    m_text.truncate(0);
+    m_starts.clear();
+    m_entries.clear();
+    m_rowOfArrival.clear();
+    m_common = 0;
 }
 
 QByteArrayView SummaryLines::arrived(int arrival) const
@@ -377,60 +373,118 @@ int SummaryLines::find(int selected, const QString &typed, QString &lastKey) con
 
 namespace {
 
-// A long file is read by several threads at once, each its own run of cards:
-// reading the file is most of a long list's time, and one thread copies it
-// from the system's cache at a fraction of what the memory can give. A run
-// is long enough that starting its thread costs nothing beside it.
-constexpr qint64 kCardsPerRun = 16384;
-constexpr int kMostRuns = 4;
+// A long file is read by several threads at once: reading the file is most
+// of a long list's time, and one thread copies it from the system's cache at
+// a fraction of what the memory can give. Each thread has this many cards at
+// least, so that starting it costs nothing beside its reading.
+constexpr qint64 kCardsPerThread = 16384;
+constexpr int kMostThreads = 4;
 
 }
 
-int listRuns(qint64 cards)
+int listThreads(qint64 cards)
 {
-    const qint64 most = std::min(kMostRuns, std::max(1, QThread::idealThreadCount()));
-    return int(std::clamp<qint64>(cards / kCardsPerRun, 1, most));
+    const qint64 most = std::min(kMostThreads, std::max(1, QThread::idealThreadCount()));
+    return int(std::clamp<qint64>(cards / kCardsPerThread, 1, most));
 }
 
-namespace {
-
-// The lines of the cards the test lists. The test is called from all the
-// reading threads at once.
-template <typename Test>
-SummaryLines listCards(ArchivioCategoria &archivio, int runs, const Test &lists)
+SummaryLines listCards(ArchivioCategoria &archivio, const std::function<bool(const RecordView &)> &lists,
+                       ListReading reading)
 {
-    const qint64 cards = reservedLines(archivio);
-    if (runs < 1)
-        runs = listRuns(cards);
-    std::vector<SummaryLines> parts(static_cast<std::size_t>(runs));
-    std::vector<ArchivioCategoria::RecordVisitor> visitors;
-    visitors.reserve(parts.size());
-    for (SummaryLines &part : parts) {
-        // Room for every card in each run: a device read in one pass hands
-        // them all to the first run, which takes the other runs' lines when
-        // they are joined; the others so are mappings of their own, given
-        // back to the system once joined, where room never filled costs
-        // address space only.
-        part.reserve(int(cards));
-        visitors.emplace_back([&lists, &part](int number, const RecordView &record) {
+    const qint64 cards = archivio.count();
+    const int threads = reading.threads > 0 ? reading.threads : listThreads(cards);
+    SummaryLines listed;
+    listed.reserve(reservedLines(archivio));
+    const auto into = [&lists](SummaryLines &lines) {
+        return [&lists, &lines](int number, const RecordView &record) {
             if (lists(record))
-                part.add(record, number);
-        });
+                lines.add(record, number);
+        };
+    };
+    // A file of more cards than a list numbers fails in the one pass.
+    if (threads < 2 || !archivio.readableByThreads() || cards >= std::numeric_limits<int>::max()) {
+        archivio.scan(into(listed));
+        return listed;
     }
-    parts.resize(std::size_t(archivio.scanInParts(visitors)));
-    return SummaryLines::joined(std::move(parts));
+
+    // Each thread takes the next chunk, lists its cards apart, and joins
+    // them to the list when every chunk before has joined; it holds one
+    // chunk's lines at most. After a chunk the file ended within, or a
+    // failure, nothing more joins.
+    const qint64 chunk = std::max(1, reading.chunkCards);
+    const qint64 chunks = (cards + chunk - 1) / chunk;
+    std::mutex lock;
+    std::condition_variable turn;
+    qint64 taken = 0;  // chunks handed to a thread
+    qint64 joined = 0; // chunks whose lines are in the list
+    bool ended = false;
+    std::exception_ptr failure;
+    const auto fail = [&] {
+        if (!failure)
+            failure = std::current_exception();
+        ended = true;
+        turn.notify_all();
+    };
+    const auto work = [&] {
+        SummaryLines piece;
+        piece.reserve(int(std::min(chunk, cards)));
+        for (;;) {
+            qint64 c = 0;
+            {
+                const std::lock_guard held(lock);
+                if (ended || taken == chunks)
+                    return;
+                c = taken++;
+            }
+            const qint64 asked = std::min(chunk, cards - c * chunk);
+            qint64 got = 0;
+            try {
+                piece.clear();
+                got = archivio.readRecords(c * chunk, asked, into(piece));
+            } catch (...) {
+                const std::lock_guard held(lock);
+                fail();
+                return;
+            }
+            std::unique_lock held(lock);
+            turn.wait(held, [&] { return ended || joined == c; });
+            if (ended)
+                return;
+            try {
+                listed.append(piece);
+            } catch (...) {
+                fail();
+                return;
+            }
+            joined = c + 1;
+            ended = got < asked;
+            turn.notify_all();
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(std::size_t(threads) - 1);
+        try {
+            for (int t = 1; t < threads; ++t)
+                helpers.emplace_back(work);
+        } catch (const std::system_error &) {
+            // Fewer threads to be had: the ones there are read it all.
+        }
+        work();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return listed;
 }
 
-}
-
-SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match, int runs)
+SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match, ListReading reading)
 {
-    return listCards(archivio, runs, [&match](const RecordView &record) { return match.listed(record); });
+    return listCards(archivio, [&match](const RecordView &record) { return match.listed(record); }, reading);
 }
 
-SummaryLines listWanted(ArchivioCategoria &archivio, int runs)
+SummaryLines listWanted(ArchivioCategoria &archivio, ListReading reading)
 {
-    return listCards(archivio, runs, [](const RecordView &record) { return onWantList(record); });
+    return listCards(archivio, [](const RecordView &record) { return onWantList(record); }, reading);
 }
 
 std::optional<FoundCard> findListedCard(ArchivioCategoria &archivio, const ListedCard &listed)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,9 +37,11 @@ public:
     // A line of characters that the code page holds.
     void add(QStringView line, int cardNumber);
 
-    // The lists one after another as one list, the rows of each following
-    // those of the one before.
-    static SummaryLines joined(std::vector<SummaryLines> parts);
+    // The lines of another list after these, each with its card, as if they
+    // had been added here.
+    void append(const SummaryLines &more);
+    // No lines, the room kept.
+    void clear();
 
     int size() const { return int(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
@@ -103,16 +106,25 @@ private:
     qsizetype m_common = 0;
 };
 
-// The cards the search lists and the cards on the want list, in file order,
-// from a block-wise pass over the whole records, a long file's runs of cards
-// read by several threads at once: as many runs as asked, or with 0 as many
-// as the file's length and the machine's processors call for. Throws
+// How a list reads a long card file: several threads at once, each taking
+// the next chunk of consecutive cards as it is done with one, so that the
+// disk is read near one place, the chunks' lines joined in file order.
+struct ListReading {
+    int threads = 0; // 0: as many as the file's length and the machine's processors call for
+    int chunkCards = 2048; // 6.6 MB of the file: few hand-overs, and the threads read near one another
+};
+// How many threads read a list from a file of this many cards here.
+int listThreads(qint64 cards);
+
+// The lines of the cards the test lists, in file order, from a block-wise
+// pass over the whole records; the test runs on all the reading threads at
+// once. A file cut meanwhile gives its cards up to where it ends. Throws
 // FileError.
-SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match, int runs = 0);
-// The runs, each read by a thread of its own, of a list from a file of this
-// many cards on this machine.
-int listRuns(qint64 cards);
-SummaryLines listWanted(ArchivioCategoria &archivio, int runs = 0);
+SummaryLines listCards(ArchivioCategoria &archivio, const std::function<bool(const RecordView &)> &lists,
+                       ListReading reading = {});
+// The cards the search lists and the cards on the want list.
+SummaryLines listMatching(ArchivioCategoria &archivio, const CardMatch &match, ListReading reading = {});
+SummaryLines listWanted(ArchivioCategoria &archivio, ListReading reading = {});
 
 struct FoundCard {
     int cardNumber;

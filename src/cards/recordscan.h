@@ -43,8 +43,8 @@ void scanRecords(QIODevice &device, const std::function<void(int cardNumber, con
 
 // Reads up to `count` whole records of the open file descriptor from record
 // `first` (counted from 0) in the same blocks, at their offsets, so that
-// several threads may each read their own run of one file, and hands each to
-// the visitor with its card number. Gives how many it read: fewer when the
+// several threads may read one file at once, and hands each to the visitor
+// with its card number. Gives how many it read: fewer when the
 // file ends before them. A read that fails throws FileError.
 qint64 scanRecordsAt(int fd, qint64 first, qint64 count, const std::function<void(int cardNumber, const RecordView &record)> &visit);
 

@@ -78,8 +78,8 @@ private slots:
     void summaryLines_sortedInTheListsOrder();
     void summaryLines_longTiesAgreeWithTheRules();
     void summaryLines_manyLinesAgreeWithTheRules();
-    void lists_readInRunsAsInOnePass_data();
-    void lists_readInRunsAsInOnePass();
+    void lists_readByThreadsAsByOne_data();
+    void lists_readByThreadsAsByOne();
     void listedCard_foundAgain_data();
     void listedCard_foundAgain();
     void remembered_keyPerWindowAndCatalogue();
@@ -332,61 +332,59 @@ void TestLists::scan_readsEveryWholeRecordInOrder()
     });
     QCOMPARE(visited, count);
 
-    // A device that is not the card file is read in one pass, all of it by
-    // the first of the runs asked for.
-    std::vector<int> numbers[3];
-    std::vector<ArchivioCategoria::RecordVisitor> runs;
-    for (std::vector<int> &run : numbers)
-        runs.emplace_back([&run](int number, const RecordView &) { run.push_back(number); });
-    QCOMPARE(archivio->scanInParts(runs), 1);
-    QCOMPARE(int(numbers[0].size()), count);
-    QVERIFY(numbers[1].empty() && numbers[2].empty());
+    // A device other than the card file is read in one pass, by one thread
+    // whatever the list asks for.
+    const SummaryLines all = listCards(*archivio, [](const RecordView &) { return true; }, {3, 7});
+    QCOMPARE(all.size(), count);
+    QCOMPARE(all.cardNumber(count - 1), count);
 }
 
 void TestLists::scan_fileCutMeanwhileGivesItsFirstCards()
 {
-    // Runs of 1,000 cards each. The last run, holding its first block, cuts
-    // the file to the middle run's first cards while the middle run waits
-    // with its own first block: the middle run then ends early, and what the
-    // last run had read no longer follows on. The file gives its cards from
-    // the first on, with none missing between.
+    // Three threads, chunks of 100 cards. The thread of the third chunk,
+    // holding its first block, cuts the file in the middle of the second
+    // while the thread of the second waits with its own first block: the
+    // second chunk then ends early, and what the third had read no longer
+    // follows on. The list holds the cards up to the cut, none missing.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cards.pro"));
-    const int count = 3000;
-    const int cut = 1010;
-    QByteArray bytes;
-    for (int i = 1; i <= count; ++i)
-        bytes += listed(QString::number(i), QStringLiteral("Moneta")).encode();
+    const int count = 300;
+    const int cut = 150;
     {
         QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= count; ++i)
+            QVERIFY(file.write(listed(QString::number(i), QStringLiteral("Moneta")).encode()) == TSchedaMoneta::RecordSize);
     }
     auto archivio = ApriArchivio(path);
     std::atomic<bool> isCut = false;
-    std::vector<std::pair<int, QString>> read[3];
-    std::vector<ArchivioCategoria::RecordVisitor> runs;
-    for (int k = 0; k < 3; ++k) {
-        runs.emplace_back([&, k](int number, const RecordView &record) {
-            if (k == 2 && !isCut) {
-                QFile::resize(path, qint64(cut) * TSchedaMoneta::RecordSize);
-                isCut = true;
-            }
-            // Never for good: should the runs come one after another, the
-            // last one never cuts before this one ends.
-            for (QDeadlineTimer wait(5000); k == 1 && !isCut && !wait.hasExpired();)
-                QThread::yieldCurrentThread();
-            read[k].emplace_back(number, record.text(&TSchedaMoneta::Codice));
-        });
+    const auto cutting = [&](const RecordView &record) {
+        const int number = record.text(&TSchedaMoneta::Codice).toInt();
+        if (number == 201) {
+            QFile::resize(path, qint64(cut) * TSchedaMoneta::RecordSize);
+            isCut = true;
+        }
+        // Never for good: should one thread read it all, nothing cuts.
+        for (QDeadlineTimer wait(5000); number == 101 && !isCut && !wait.hasExpired();)
+            QThread::yieldCurrentThread();
+        return true;
+    };
+    const SummaryLines lines = listCards(*archivio, cutting, {3, 100});
+    QVERIFY(isCut);
+    QCOMPARE(lines.size(), cut);
+    for (int i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines.cardNumber(i), i + 1);
+        QVERIFY(lines.line(i).startsWith(QStringLiteral("Cod. %1 ").arg(i + 1)));
     }
-    QCOMPARE(archivio->scanInParts(runs), 2);
-    QVERIFY(!read[2].empty());
-    std::vector<std::pair<int, QString>> cards = read[0];
-    cards.insert(cards.end(), read[1].begin(), read[1].end());
-    QVERIFY(int(cards.size()) >= cut && int(cards.size()) < count);
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        QCOMPARE(cards[i].first, int(i) + 1);
-        QCOMPARE(cards[i].second, QString::number(i + 1));
-    }
+
+    // A failure on any thread is the list's, and no thread waits on for the
+    // chunk that failed.
+    const auto failing = [](const RecordView &record) {
+        if (record.text(&TSchedaMoneta::Codice) == QLatin1String("20"))
+            throw FileError("the card cannot be read");
+        return true;
+    };
+    QVERIFY_THROWS_EXCEPTION(FileError, listCards(*archivio, failing, {4, 7}));
 }
 
 void TestLists::scan_failedReadThrows()
@@ -531,24 +529,27 @@ void TestLists::summaryLines_manyLinesAgreeWithTheRules()
     QVERIFY(listedInTheRulesOrder(lines, added));
 }
 
-void TestLists::lists_readInRunsAsInOnePass_data()
+void TestLists::lists_readByThreadsAsByOne_data()
 {
     QTest::addColumn<int>("cards");
-    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("chunkCards");
     QTest::addColumn<QString>("criterion"); // in the description; empty for none
     QTest::addColumn<bool>("wanted");       // the want list instead of the search
 
-    QTest::newRow("every card, 3 runs") << 400 << 3 << QString() << false;
-    QTest::newRow("every card, more runs than cards") << 5 << 8 << QString() << false;
-    QTest::newRow("empty file") << 0 << 4 << QString() << false;
-    QTest::newRow("cards of the first and last runs only") << 400 << 4 << QStringLiteral("LIRE") << false;
-    QTest::newRow("want list, 7 runs") << 400 << 7 << QString() << true;
+    QTest::newRow("every card, 3 threads") << 400 << 3 << 7 << QString() << false;
+    QTest::newRow("chunks of one card") << 60 << 4 << 1 << QString() << false;
+    QTest::newRow("more threads than chunks") << 5 << 8 << 2 << QString() << false;
+    QTest::newRow("empty file") << 0 << 4 << 7 << QString() << false;
+    QTest::newRow("cards of the first and last chunks only") << 400 << 4 << 40 << QStringLiteral("LIRE") << false;
+    QTest::newRow("want list, 7 threads") << 400 << 7 << 13 << QString() << true;
 }
 
-void TestLists::lists_readInRunsAsInOnePass()
+void TestLists::lists_readByThreadsAsByOne()
 {
     QFETCH(int, cards);
-    QFETCH(int, runs);
+    QFETCH(int, threads);
+    QFETCH(int, chunkCards);
     QFETCH(QString, criterion);
     QFETCH(bool, wanted);
     // Each half's lines begin alike beyond where the two halves part, with
@@ -570,11 +571,11 @@ void TestLists::lists_readInRunsAsInOnePass()
     auto archivio = ApriArchivio(path);
     const std::vector<SearchCriterion> criteria{{&field(&TSchedaMoneta::Descrizione), criterion}};
     const CardMatch match(criteria);
-    const auto list = [&](int inRuns) {
-        return wanted ? listWanted(*archivio, inRuns) : listMatching(*archivio, match, inRuns);
+    const auto list = [&](ListReading reading) {
+        return wanted ? listWanted(*archivio, reading) : listMatching(*archivio, match, reading);
     };
-    SummaryLines onePass = list(1);
-    SummaryLines inRuns = list(runs);
+    SummaryLines onePass = list({1, chunkCards});
+    SummaryLines byThreads = list({threads, chunkCards});
     const auto numbers = [](const SummaryLines &lines) {
         QList<int> all;
         for (int row = 0; row < lines.size(); ++row)
@@ -582,15 +583,15 @@ void TestLists::lists_readInRunsAsInOnePass()
         return all;
     };
     QVERIFY(onePass.size() > 0 || cards == 0);
-    QCOMPARE(numbers(inRuns), numbers(onePass));
+    QCOMPARE(numbers(byThreads), numbers(onePass));
     onePass.sort();
-    inRuns.sort();
-    QCOMPARE(inRuns.lines(), onePass.lines());
-    QCOMPARE(numbers(inRuns), numbers(onePass));
+    byThreads.sort();
+    QCOMPARE(byThreads.lines(), onePass.lines());
+    QCOMPARE(numbers(byThreads), numbers(onePass));
     QString key;
     QString sameKey;
     for (const QString &typed : {QStringLiteral("it-2003-9"), QStringLiteral("2002-0001"), QStringLiteral("it-2003-9")})
-        QCOMPARE(inRuns.find(2, typed, key), onePass.find(2, typed, sameKey));
+        QCOMPARE(byThreads.find(2, typed, key), onePass.find(2, typed, sameKey));
 }
 
 void TestLists::listedCard_foundAgain_data()
