@@ -18,11 +18,31 @@
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <tuple>
+#include <utility>
 #include <unistd.h>
 
 namespace calvetra {
 namespace {
+
+// When the last reference to a replaced file goes, the system drops its
+// cached pages and frees its blocks: half a second for a document of a
+// gigabyte and a half, which nobody needs to wait for. A replaced file this
+// large is held over the rename and closed on a thread of its own.
+constexpr off_t kLetGoAside = 64 * 1024 * 1024;
+
+void closeAside(int fd)
+{
+    if (fd < 0)
+        return;
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+    } catch (const std::system_error &) {
+        ::close(fd);
+    }
+}
 
 [[noreturn]] void fail(const QString &what, const QString &path, const QString &reason)
 {
@@ -461,6 +481,14 @@ void FileReplacer::commit()
 {
     if (m_fd < 0)
         fail(QStringLiteral("cannot write"), 0);
+    struct Held {
+        int fd = -1;
+        ~Held()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } replaced;
     try {
         // The last buffered bytes go out with the flush, and a full disk may
         // show only there.
@@ -473,7 +501,9 @@ void FileReplacer::commit()
         // the name meanwhile is refused as it would have been at the start.
         // The descriptor stays open until then: it holds the lock, and an
         // unnamed file is linked through it.
-        putInPlace(checkTarget());
+        const bool replacing = checkTarget();
+        replaced.fd = replacing ? holdLargeTarget() : -1;
+        putInPlace(replacing);
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0)
@@ -485,6 +515,20 @@ void FileReplacer::commit()
         throw;
     }
     cancel();
+    closeAside(std::exchange(replaced.fd, -1));
+}
+
+int FileReplacer::holdLargeTarget() const
+{
+    const int fd = ::openat(m_folder, m_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kLetGoAside) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 void FileReplacer::cancel() noexcept

@@ -89,6 +89,9 @@ private:
     // Gives the unnamed temporary the name; false with errno set when it cannot.
     bool linkAs(const QByteArray &name);
     void putInPlace(bool replacing);
+    // A descriptor of the target when it is a large file, -1 otherwise: held
+    // over the rename, the replaced file is let go of only when it closes.
+    int holdLargeTarget() const;
 
     QString m_path;
     QByteArray m_name;

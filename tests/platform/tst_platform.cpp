@@ -79,6 +79,8 @@ private slots:
     void files_readStopsAtTheCap();
     void files_copyStopsAtTheCap();
     void files_uncommittedWriteLeavesThePreviousFile();
+    void files_replacedLargeFileLeavesNoDescriptor_data();
+    void files_replacedLargeFileLeavesNoDescriptor();
     void files_temporaryNameDoesNotGrowWithTheTarget_data();
     void files_temporaryNameDoesNotGrowWithTheTarget();
     void files_killedWriteLeavesNoTemporary_data();
@@ -431,6 +433,33 @@ void TestPlatform::files_uncommittedWriteLeavesThePreviousFile()
     QCOMPARE(folder.read(QStringLiteral("f")), QByteArray("before"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("f")});
+}
+
+void TestPlatform::files_replacedLargeFileLeavesNoDescriptor_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("small file") << qint64(6);
+    QTest::newRow("just below the size let go of aside") << qint64(64 * 1024 * 1024 - 1);
+    QTest::newRow("large file, let go of aside") << qint64(64 * 1024 * 1024);
+}
+
+void TestPlatform::files_replacedLargeFileLeavesNoDescriptor()
+{
+    // A large replaced file is closed on a thread of its own after the
+    // rename: the new bytes are in place at once, and no descriptor of the
+    // old file stays open for long.
+    QFETCH(qint64, size);
+    test::TestFolder folder;
+    const QString path = folder.file(QStringLiteral("export.xls"));
+    folder.write(QStringLiteral("export.xls"), "before");
+    QVERIFY(QFile::resize(path, size)); // sparse: its size without its bytes
+    const auto descriptors = [] {
+        return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    };
+    const qsizetype before = descriptors();
+    saveWholeFile(path, "after");
+    QCOMPARE(folder.read(QStringLiteral("export.xls")), QByteArray("after"));
+    QTRY_COMPARE_WITH_TIMEOUT(descriptors(), before, 5000);
 }
 
 void TestPlatform::files_temporaryNameDoesNotGrowWithTheTarget_data()
